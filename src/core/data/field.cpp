@@ -1,5 +1,6 @@
 #include "data/field.h"
 
+#include "app/date_format.h"
 #include "app/raz_error.h"
 #include "data/dataset.h"
 
@@ -7,48 +8,6 @@
 
 namespace raz {
 
-namespace {
-QString g_shortDateFormat = QStringLiteral("MM/dd/yyyy");
-
-QDate parseDateText(const QString& text)
-{
-    const QString t = text.trimmed();
-    QDate d = QDate::fromString(t, g_shortDateFormat);
-    if (!d.isValid())
-        d = QDate::fromString(t, Qt::ISODate);
-    if (!d.isValid())
-        d = QDate::fromString(t.left(10), Qt::ISODate);
-    if (!d.isValid())
-        d = QDate::fromString(t, QStringLiteral("M/d/yyyy"));
-    return d;
-}
-
-QDateTime parseDateTimeText(const QString& text)
-{
-    const QString t = text.trimmed();
-    QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
-    if (!dt.isValid())
-        dt = QDateTime::fromString(t, Qt::ISODate);
-    if (!dt.isValid())
-        dt = QDateTime::fromString(t, g_shortDateFormat + QStringLiteral(" hh:mm:ss"));
-    if (!dt.isValid()) {
-        const QDate d = parseDateText(t);
-        if (d.isValid())
-            dt = QDateTime(d, QTime(0, 0));
-    }
-    return dt;
-}
-} // namespace
-
-void TField::setShortDateFormat(const QString& qtPattern)
-{
-    g_shortDateFormat = qtPattern;
-}
-
-QString TField::shortDateFormat()
-{
-    return g_shortDateFormat;
-}
 
 TField::TField(TDataSet* dataSet, int index, TFieldDef def) : m_dataSet(dataSet), m_index(index), m_def(std::move(def)) {}
 
@@ -136,7 +95,7 @@ QVariant TField::coerce(const QVariant& value) const
         else if (value.typeId() == QMetaType::QDateTime)
             d = value.toDateTime().date();
         else
-            d = parseDateText(value.toString());
+            d = parseDate(value.toString());
         if (!d.isValid())
             throw bad("date");
         return d;
@@ -146,7 +105,7 @@ QVariant TField::coerce(const QVariant& value) const
             : value.typeId() == QMetaType::QDateTime ? value.toDateTime().time()
                                                       : QTime::fromString(value.toString().trimmed(), Qt::ISODateWithMs);
         if (!t.isValid())
-            t = QTime::fromString(value.toString().trimmed(), QStringLiteral("h:mm:ss AP"));
+            t = parseTime(value.toString());
         if (!t.isValid())
             throw bad("time");
         return t;
@@ -154,7 +113,7 @@ QVariant TField::coerce(const QVariant& value) const
     case TFieldType::DateTime: {
         QDateTime dt = value.typeId() == QMetaType::QDateTime ? value.toDateTime()
             : value.typeId() == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0))
-                                                   : parseDateTimeText(value.toString());
+                                                   : parseDateTime(value.toString());
         if (!dt.isValid())
             throw bad("date and time");
         return dt;
@@ -173,15 +132,13 @@ QString TField::formatValue(const QVariant& v) const
         return QString();
     switch (m_def.type) {
     case TFieldType::Date:
-        return v.toDate().toString(g_shortDateFormat);
+        return formatDate(v.toDate());
     case TFieldType::DateTime: {
         const QDateTime dt = v.toDateTime();
-        if (dt.time() == QTime(0, 0))
-            return dt.date().toString(g_shortDateFormat);
-        return dt.toString(g_shortDateFormat + QStringLiteral(" h:mm:ss AP"));
+        return dt.time() == QTime(0, 0) ? formatDate(dt.date()) : formatDateTime(dt);
     }
     case TFieldType::Time:
-        return v.toTime().toString(QStringLiteral("h:mm:ss AP"));
+        return formatTime(v.toTime());
     case TFieldType::Boolean:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case TFieldType::Float:
@@ -256,7 +213,9 @@ QDateTime TField::asDateTime() const
         return v.toDateTime();
     if (v.typeId() == QMetaType::QDate)
         return QDateTime(v.toDate(), QTime(0, 0));
-    return parseDateTimeText(v.toString());
+    const QString t = v.toString();
+    QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
+    return dt.isValid() ? dt : parseDateTime(t);
 }
 
 QString TField::displayText() const

@@ -81,10 +81,6 @@ public:
     // The default text of a stored value (dates in the short date format).
     QString formatValue(const QVariant& value) const;
 
-    // Short date format used for dates shown and typed (Qt pattern).
-    static void setShortDateFormat(const QString& qtPattern);
-    static QString shortDateFormat();
-
 private:
     friend class TDataSet;
     void notifyChanged();
