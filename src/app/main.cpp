@@ -1,24 +1,88 @@
+#include "app/progress.h"
+#include "app/prompt.h"
+#include "app/single_instance_guard.h"
 #include "app/zazavizavidivav.h"
+#include "gui/app/about_dialog.h"
+#include "gui/app/dmd_hub.h"
 #include "gui/app/frm_parent.h"
+#include "gui/app/look.h"
+#include "gui/app/message_box_prompt.h"
+#include "gui/app/progress_dialog_progress.h"
+#include "gui/app/raz_application.h"
+#include "gui/app/startup_probe.h"
 
-#include <QApplication>
+#include <memory>
+
+namespace {
+
+struct CommandLine {
+    QString dataRoot;
+    bool autoStart = false; // started with the desktop session
+    bool probe = false;     // report when the login dialog shows, then cancel it
+};
+
+CommandLine parse(const QStringList& args)
+{
+    CommandLine c;
+    c.autoStart = args.size() > 1 && args.at(1).compare(QLatin1String("AUTO"), Qt::CaseInsensitive) == 0;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--data-root") && i + 1 < args.size())
+            c.dataRoot = args[++i];
+        else if (args[i].startsWith(QLatin1String("--data-root=")))
+            c.dataRoot = args[i].mid(12);
+        else if (args[i] == QLatin1String("--startup-probe"))
+            c.probe = true;
+    }
+    return c;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    // --data-root DIR (or --data-root=DIR) chooses the data root; else $RAZ_DATA_ROOT or the XDG default.
-    QString dataRoot;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--data-root") && i + 1 < args.size())
-            dataRoot = args[i + 1];
-        else if (args[i].startsWith(QLatin1String("--data-root=")))
-            dataRoot = args[i].mid(12);
+    raz::StartupProbe::markLaunch();
+    raz::RazApplication qapp(argc, argv);
+    const CommandLine cmd = parse(qapp.arguments());
+
+    raz::MessageBoxPrompt prompt;
+    raz::ScopedPrompt promptScope(&prompt);
+    raz::ProgressDialogProgress progress;
+    raz::Progress::install(&progress);
+
+    raz::ZAZAVizavidivav::create({cmd.dataRoot, QString()});
+    raz::applyLook();
+
+    // One client per user and data root: a later start brings this one forward.
+    raz::SingleInstanceGuard guard(raz::app().title(), raz::app().DataRoot());
+    if (!guard.acquire())
+        return 0;
+
+    std::unique_ptr<raz::StartupProbe> probe;
+    if (cmd.probe)
+        probe = std::make_unique<raz::StartupProbe>();
+
+    std::unique_ptr<raz::TAboutDialog> splash;
+    if (!cmd.autoStart || raz::app().LoadWithWindows()) {
+        splash = std::make_unique<raz::TAboutDialog>(raz::TAboutDialog::Mode::Splash);
+        splash->show();
+        qapp.processEvents();
     }
-    raz::ZAZAVizavidivav::create({dataRoot, QString()});
-    raz::TfrmParent window;
-    window.show();
-    const int rc = app.exec();
+
+    int rc = 0;
+    {
+        raz::TdmdHub hub;
+        raz::TfrmParent window;
+        hub.attach(&window);
+        QObject::connect(&guard, &raz::SingleInstanceGuard::raiseRequested, &window, &raz::TfrmParent::bringToFront);
+        if (splash)
+            splash->closeWhenShown(&window);
+        if (window.startUp()) {
+            window.show();
+            rc = qapp.exec();
+        }
+        splash.reset();
+    }
+    raz::Progress::install(nullptr);
     raz::ZAZAVizavidivav::reset();
     return rc;
 }

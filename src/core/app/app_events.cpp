@@ -1,0 +1,11 @@
+#include "app/app_events.h"
+
+namespace raz {
+
+TAppEvents& TAppEvents::instance()
+{
+    static TAppEvents events;
+    return events;
+}
+
+} // namespace raz

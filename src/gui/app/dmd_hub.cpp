@@ -1,0 +1,143 @@
+#include "gui/app/dmd_hub.h"
+
+#include "app/app_events.h"
+#include "app/zazavizavidivav.h"
+#include "gui/app/log_view_dialog.h"
+
+#include <QAction>
+
+namespace raz {
+
+const QStringList& TdmdHub::actionNames()
+{
+    static const QStringList names = {
+        QStringLiteral("actShowRegList"),           QStringLiteral("actShowInqList"),
+        QStringLiteral("actShowRegEntry"),          QStringLiteral("actShowInqEntry"),
+        QStringLiteral("actShowDefaultMaintenance"), QStringLiteral("actShowInventory"),
+        QStringLiteral("actShowMessage"),           QStringLiteral("actCommSetup"),
+        QStringLiteral("actCommPassUpdate"),        QStringLiteral("actPassPrefExecute"),
+        QStringLiteral("actShowCompanyMaintenance"), QStringLiteral("actShowLienMaintenance"),
+        QStringLiteral("actShowOwnerMaintenance"),  QStringLiteral("actShowInsuranceMaintenance"),
+        QStringLiteral("actShowBackup"),            QStringLiteral("actShowRestore"),
+        QStringLiteral("actRebuildAll"),            QStringLiteral("actShowTransactionList"),
+        QStringLiteral("actShowRecover"),           QStringLiteral("actShowBackupLog"),
+        QStringLiteral("actShowRestoreLog"),        QStringLiteral("actShowDailyLog"),
+        QStringLiteral("actShowErrorLog"),          QStringLiteral("actShowCommunicationsLog"),
+        QStringLiteral("actShowUpdateLog"),         QStringLiteral("actShowReports"),
+        QStringLiteral("actShowPIM"),               QStringLiteral("actShowAccountingList"),
+        QStringLiteral("actSendToATC"),
+    };
+    return names;
+}
+
+TdmdHub::TdmdHub(QObject* parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("dmdHub"));
+    auto call = [this](std::function<void()> Services::*member) {
+        return [this, member] {
+            if (m_services.*member)
+                (m_services.*member)();
+        };
+    };
+    auto thenRefresh = [this](std::function<bool()> Services::*member) {
+        return [this, member] {
+            if ((m_services.*member) && (m_services.*member)() && m_window)
+                m_window->RefreshNavigation();
+        };
+    };
+    for (const char* name : {"actShowRegList", "actShowInqList", "actShowRegEntry", "actShowInqEntry",
+                             "actShowDefaultMaintenance", "actShowCompanyMaintenance", "actShowLienMaintenance",
+                             "actShowOwnerMaintenance", "actShowInsuranceMaintenance", "actShowReports", "actShowPIM",
+                             "actShowAccountingList"}) {
+        const QString n = QString::fromLatin1(name);
+        add(n, [this, n] { openWindow(n); });
+    }
+    add(QStringLiteral("actShowInventory"), call(&Services::inventory));
+    add(QStringLiteral("actShowMessage"), call(&Services::showMessages));
+    add(QStringLiteral("actCommSetup"), call(&Services::commSetup));
+    add(QStringLiteral("actCommPassUpdate"), call(&Services::passUpdate));
+    add(QStringLiteral("actPassPrefExecute"), call(&Services::passPreference));
+    add(QStringLiteral("actShowCommunicationsLog"), call(&Services::commLog));
+    add(QStringLiteral("actSendToATC"), call(&Services::sendToATC));
+    add(QStringLiteral("actShowBackup"), thenRefresh(&Services::backup));
+    add(QStringLiteral("actShowRestore"), thenRefresh(&Services::restore));
+    add(QStringLiteral("actRebuildAll"), thenRefresh(&Services::rebuildAll));
+    add(QStringLiteral("actShowTransactionList"), [this] { closeOthersThen(m_services.recoveryList); });
+    add(QStringLiteral("actShowRecover"), [this] { closeOthersThen(m_services.recover); });
+    add(QStringLiteral("actShowBackupLog"), [this] { showLog(0); });
+    add(QStringLiteral("actShowRestoreLog"), [this] { showLog(1); });
+    add(QStringLiteral("actShowDailyLog"), [this] { showLog(2); });
+    add(QStringLiteral("actShowErrorLog"), [this] { showLog(app().project().EnhancedExceptionHandling ? 4 : 3); });
+    add(QStringLiteral("actShowUpdateLog"), [] {});
+
+    connect(&TAppEvents::instance(), &TAppEvents::signOnCompleted, this, [this] {
+        if (m_window)
+            attach(m_window);
+    });
+}
+
+TdmdHub::~TdmdHub()
+{
+    if (m_window)
+        m_window->actionRegistry().clearDispatcher();
+}
+
+QAction* TdmdHub::add(const QString& name, std::function<void()> run)
+{
+    auto* a = new QAction(name, this);
+    a->setObjectName(name);
+    connect(a, &QAction::triggered, this, std::move(run));
+    return a;
+}
+
+void TdmdHub::attach(TfrmParent* window)
+{
+    m_window = window;
+    window->actionRegistry().setDispatcher([this](const QString& name) { execute(name); });
+}
+
+void TdmdHub::execute(const QString& name)
+{
+    if (QAction* a = action(name))
+        a->trigger();
+}
+
+QAction* TdmdHub::action(const QString& name) const
+{
+    return name.isEmpty() ? nullptr : findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+}
+
+void TdmdHub::registerWindow(const QString& action, const QString& windowClass, TfrmParent::ChildFactory make)
+{
+    m_windows.insert(action, {windowClass, std::move(make)});
+}
+
+void TdmdHub::openWindow(const QString& action)
+{
+    const auto it = m_windows.constFind(action);
+    if (it == m_windows.constEnd() || !m_window)
+        return;
+    m_busy = true;
+    struct Done {
+        bool& busy;
+        ~Done() { busy = false; }
+    } done{m_busy};
+    m_window->OpenChild(action, it->windowClass, it->make);
+}
+
+void TdmdHub::closeOthersThen(const std::function<void()>& step)
+{
+    if (!m_window || !m_window->closeChildWindows())
+        return;
+    if (step)
+        step();
+    m_window->RefreshNavigation();
+}
+
+void TdmdHub::showLog(int index)
+{
+    TLogViewDialog viewer(index, m_window);
+    viewer.Execute();
+}
+
+} // namespace raz
