@@ -280,8 +280,8 @@ struct Candidate {
     const Pattern* pattern;
     const Schema* schema;
     int schemaIndex;
+    int nameGroup; // schemas of the same name count as one
     double confidence;
-    double modelConfidence; // model patterns only
 };
 
 // The leading integer of a text, as SQLite's CAST(x AS INTEGER) reads it.
@@ -343,8 +343,6 @@ struct VpicDecoder::Impl {
     std::vector<std::unique_ptr<Schema>> schemaStore;
     QHash<int, QStringList> makesOfModel;
     QHash<QString, QHash<QString, QString>> lookupNames; // table -> attribute -> name
-
-    std::vector<Candidate> scratch;
 
     QSqlQuery prepare(const QString& sql)
     {
@@ -613,39 +611,31 @@ struct VpicDecoder::Impl {
     }
 
     // Orders candidates of one element best first: more matching patterns in
-    // their schema, then higher confidence, then pattern text, then database order.
-    static void rank(std::vector<Candidate>& group, const QHash<QString, int>& schemaCounts)
+    // their schema, then higher confidence, then pattern text, then database
+    // order. Of candidates with equal value, positions and schema the first
+    // one stands for all.
+    static void rank(std::vector<Candidate>& group, const std::vector<int>& schemaCounts)
     {
+        std::sort(group.begin(), group.end(), [](const Candidate& a, const Candidate& b) { return before(a, b); });
         std::stable_sort(group.begin(), group.end(), [&](const Candidate& a, const Candidate& b) {
             if (a.row->weight != b.row->weight)
                 return a.row->weight > b.row->weight;
-            const int ca = schemaCounts.value(a.schema->name);
-            const int cb = schemaCounts.value(b.schema->name);
+            const int ca = schemaCounts[a.nameGroup];
+            const int cb = schemaCounts[b.nameGroup];
             if (ca != cb)
                 return ca > cb;
             return a.confidence > b.confidence;
         });
-        // Equal value, positions and schema: the first one stands for all.
-        std::vector<Candidate> unique;
-        QSet<QString> seen;
-        for (const Candidate& c : group) {
-            const QString key = c.row->value + QChar(u'\x1f') + QString::number(c.pattern->hasBar ? 9 : 3)
-                + QChar(u':') + QString::number(c.pattern->partLength) + QChar(u'\x1f') + c.schema->name;
-            if (!seen.contains(key)) {
-                seen.insert(key);
-                unique.push_back(c);
-            }
+        auto same = [](const Candidate& a, const Candidate& b) {
+            return a.nameGroup == b.nameGroup && a.pattern->hasBar == b.pattern->hasBar
+                && a.pattern->partLength == b.pattern->partLength && a.row->value == b.row->value;
+        };
+        auto end = group.begin();
+        for (auto it = group.begin(); it != group.end(); ++it) {
+            if (std::none_of(group.begin(), end, [&](const Candidate& kept) { return same(kept, *it); }))
+                *end++ = *it;
         }
-        group.swap(unique);
-    }
-
-    static QString lastValue(const std::vector<Candidate>& group)
-    {
-        for (auto it = group.rbegin(); it != group.rend(); ++it) {
-            if (!it->row->value.isEmpty())
-                return it->row->value;
-        }
-        return QString();
+        group.erase(end, group.end());
     }
 
     static const Candidate* last(const std::vector<Candidate>& group)
@@ -657,86 +647,109 @@ struct VpicDecoder::Impl {
         return nullptr;
     }
 
+    static QString lastValue(const std::vector<Candidate>& group)
+    {
+        const Candidate* c = last(group);
+        return c ? c->row->value : QString();
+    }
+
+    // Per decoding, reused to spare allocations.
+    std::vector<const Schema*> valid;
+    std::vector<int> nameGroups;
+    std::vector<std::vector<double>> confidences;
+    std::vector<int> schemaCounts;
+    std::array<std::vector<Candidate>, 7> groups;
+
     void decodePatterns(const QString& vin, int year, const Manufacturer& maker, VpicVehicle& v)
     {
-        std::vector<const Schema*> valid;
-        QSet<int> seen;
+        valid.clear();
         for (const auto& r : maker.ranges) {
-            if (year >= r.from && year <= r.to && !seen.contains(r.schema)) {
-                seen.insert(r.schema);
+            if (year >= r.from && year <= r.to
+                && std::none_of(valid.begin(), valid.end(), [&](const Schema* s) { return s->id == r.schema; }))
                 valid.push_back(schema(r.schema));
-            }
         }
         std::sort(valid.begin(), valid.end(), [](const Schema* a, const Schema* b) { return a->id < b->id; });
         if (valid.empty()) {
             v.status[VpicVehicle::NoPattern] = u'1';
             return;
         }
+        // Schemas are told apart by name.
+        const int n = int(valid.size());
+        nameGroups.assign(n, 0);
+        for (int i = 0; i < n; ++i) {
+            int g = i;
+            for (int j = 0; j < i; ++j) {
+                if (valid[j]->name == valid[i]->name) {
+                    g = nameGroups[j];
+                    break;
+                }
+            }
+            nameGroups[i] = g;
+        }
 
         const QByteArray latin = vin.toLatin1();
         const char* descriptor = latin.constData() + 3;
         const char plant = latin.at(10);
 
-        std::vector<Candidate>& all = scratch;
-        all.clear();
-        for (int si = 0; si < int(valid.size()); ++si) {
+        // Each pattern is scored once; the best model pattern's schema decides
+        // which plant patterns count.
+        if (int(confidences.size()) < n)
+            confidences.resize(n);
+        Candidate primary{};
+        double primaryConfidence = -1;
+        for (int si = 0; si < n; ++si) {
             const Schema* s = valid[si];
+            std::vector<double>& conf = confidences[si];
+            conf.resize(s->patterns.size());
+            for (size_t pi = 0; pi < s->patterns.size(); ++pi)
+                conf[pi] = s->patterns[pi].confidence(descriptor, plant);
             for (const Row& row : s->rows) {
-                const Pattern& p = s->patterns[row.pattern];
-                const double mc = row.kind == Kind::Model ? p.modelConfidence(descriptor) : 0;
-                all.push_back({&row, &p, s, si, p.confidence(descriptor, plant), mc});
-            }
-        }
-
-        // The schema of the best model pattern decides which plant patterns count.
-        const Candidate* primary = nullptr;
-        for (const Candidate& c : all) {
-            if (c.row->kind != Kind::Model)
-                continue;
-            if (!primary || c.modelConfidence > primary->modelConfidence
-                || (c.modelConfidence == primary->modelConfidence && before(c, *primary)))
-                primary = &c;
-        }
-
-        QHash<QString, int> schemaCounts;
-        std::vector<Candidate> model, make, body, fuel, secondFuel, gvwrFrom, gvwrTo;
-        bool any = false;
-        for (Candidate& c : all) {
-            if (c.row->kind == Kind::Plant) {
-                if (primary)
-                    c.confidence = c.schema->name == primary->schema->name ? c.confidence : 0;
-                else
-                    c.confidence *= 0.5;
-                if (!(c.confidence > 0.3))
+                if (row.kind != Kind::Model)
                     continue;
-            } else if (!(c.confidence > 0.5)) {
-                continue;
+                const Pattern& p = s->patterns[row.pattern];
+                const Candidate c{&row, &p, s, si, nameGroups[si], conf[row.pattern]};
+                const double mc = p.modelConfidence(descriptor);
+                if (primaryConfidence < 0 || mc > primaryConfidence || (mc == primaryConfidence && before(c, primary))) {
+                    primary = c;
+                    primaryConfidence = mc;
+                }
             }
-            any = true;
-            if (c.row->kind != Kind::Model)
-                schemaCounts[c.schema->name] += c.row->multiplicity;
-            switch (c.row->kind) {
-            case Kind::Model: model.push_back(c); break;
-            case Kind::Make: make.push_back(c); break;
-            case Kind::Body: body.push_back(c); break;
-            case Kind::Fuel: fuel.push_back(c); break;
-            case Kind::SecondFuel: secondFuel.push_back(c); break;
-            case Kind::GvwrFrom: gvwrFrom.push_back(c); break;
-            case Kind::GvwrTo: gvwrTo.push_back(c); break;
-            default: break;
+        }
+
+        schemaCounts.assign(n, 0);
+        for (auto& g : groups)
+            g.clear();
+        bool any = false;
+        for (int si = 0; si < n; ++si) {
+            const Schema* s = valid[si];
+            const std::vector<double>& conf = confidences[si];
+            for (const Row& row : s->rows) {
+                double c = conf[row.pattern];
+                if (row.kind == Kind::Plant) {
+                    if (primaryConfidence >= 0)
+                        c = s->name == primary.schema->name ? c : 0;
+                    else
+                        c *= 0.5;
+                    if (!(c > 0.3))
+                        continue;
+                } else if (!(c > 0.5)) {
+                    continue;
+                }
+                any = true;
+                if (row.kind != Kind::Model)
+                    schemaCounts[nameGroups[si]] += row.multiplicity;
+                if (int(row.kind) < int(groups.size()))
+                    groups[int(row.kind)].push_back({&row, &s->patterns[row.pattern], s, si, nameGroups[si], c});
             }
         }
         if (!any) {
             v.status[VpicVehicle::NoPattern] = u'1';
             return;
         }
+        for (auto& g : groups)
+            rank(g, schemaCounts);
 
-        for (auto* group : {&model, &make, &body, &fuel, &secondFuel, &gvwrFrom, &gvwrTo}) {
-            std::sort(group->begin(), group->end(), [](const Candidate& a, const Candidate& b) { return before(a, b); });
-            rank(*group, schemaCounts);
-        }
-
-        v.make = maker.make;
+        std::vector<Candidate>& model = groups[int(Kind::Model)];
         std::stable_sort(model.begin(), model.end(),
                          [](const Candidate& a, const Candidate& b) { return a.confidence > b.confidence; });
         for (const Candidate& c : model) {
@@ -747,18 +760,19 @@ struct VpicDecoder::Impl {
         }
         // Where several candidates remain, the last in rank order stands, as
         // in the reference decoder.
-        if (const QString m = lastValue(make); !m.isEmpty())
+        v.make = maker.make;
+        if (const QString m = lastValue(groups[int(Kind::Make)]); !m.isEmpty())
             v.make = m;
-        v.bodyClass = lastValue(body);
-        v.fuelType = lastValue(fuel);
-        const QString second = lastValue(secondFuel);
+        v.bodyClass = lastValue(groups[int(Kind::Body)]);
+        v.fuelType = lastValue(groups[int(Kind::Fuel)]);
+        const QString second = lastValue(groups[int(Kind::SecondFuel)]);
         if (!v.fuelType.isEmpty() && !second.isEmpty()
             && (v.fuelType.contains(QLatin1String("electric"), Qt::CaseInsensitive)
                 || second.contains(QLatin1String("electric"), Qt::CaseInsensitive)))
             v.fuelType = QStringLiteral("Hybrid");
 
-        const Candidate* from = last(gvwrFrom);
-        const Candidate* to = last(gvwrTo);
+        const Candidate* from = last(groups[int(Kind::GvwrFrom)]);
+        const Candidate* to = last(groups[int(Kind::GvwrTo)]);
         if (from)
             v.gvwrClass = from->row->value;
         // The weight is the top of the rated range: of its upper class when the
