@@ -1,10 +1,9 @@
-#include "cli/cli_command.h"
+#include "cli/cli_app.h"
 
 #include "app/prompt.h"
+#include "app/zazavizavidivav.h"
 #include "vin/vin_check.h"
 #include "vin/vin_explosion_host.h"
-
-#include <QDir>
 
 namespace {
 
@@ -13,15 +12,15 @@ using raz::TFormActiveVinExplosion;
 int usage(raz::cli::Invocation& inv)
 {
     inv.err << "usage: raz-cli vin check VIN\n"
-               "       raz-cli vin decode VIN [--decoder auto|web|local]\n";
+               "       raz-cli vin decode VIN [--data-root DIR] [--decoder auto|web|local]\n";
     return 2;
 }
 
 // "vin check VIN": the check digit alone. "vin decode VIN": the lines of the
-// shared VIN explosion, with the active decoder of the station.
+// shared VIN explosion, with the station's decoder (--decoder overrides it).
 int runVin(raz::cli::Invocation& inv)
 {
-    const QString decoder = inv.option(QStringLiteral("decoder"), QStringLiteral("auto"));
+    const QString decoder = inv.option(QStringLiteral("decoder"));
     if (inv.args.size() != 2)
         return usage(inv);
     const QString verb = inv.args.at(0);
@@ -37,9 +36,10 @@ int runVin(raz::cli::Invocation& inv)
             inv.err << raz::promptKindName(kind) << ": " << text << '\n';
         });
         raz::ScopedPrompt scoped(&prompt);
-        const QString tables = inv.dataRoot.isEmpty() ? QString() : QDir(inv.dataRoot).filePath(QStringLiteral("TBLS"));
+        const raz::ZAZAVizavidivav& app = raz::cli::openApp(inv);
+        const QString choice = decoder.isEmpty() ? app.VINDecoder() : decoder;
         raz::VinExplosionHost host(raz::VinExplosionHost::standardFactory(
-            tables, TFormActiveVinExplosion::choiceFromSetting(decoder)));
+            app.TblsPath(), TFormActiveVinExplosion::choiceFromSetting(choice)));
         QStringList values;
         host.ExplodeVIN(vin, values);
         for (const QString& line : values)
@@ -50,6 +50,6 @@ int runVin(raz::cli::Invocation& inv)
 }
 
 const bool registered =
-    raz::cli::registerCommand(QStringLiteral("vin"), QStringLiteral("check VIN | decode VIN [--decoder auto|web|local]"), &runVin);
+    raz::cli::registerCommand(QStringLiteral("vin"), QStringLiteral("check VIN | decode VIN [--data-root DIR] [--decoder auto|web|local]"), &runVin);
 
 } // namespace

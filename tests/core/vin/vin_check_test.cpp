@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 using namespace raz;
 
 namespace {
@@ -11,6 +15,19 @@ struct CheckCase {
     bool passes;
     char computed; // 0: none can be computed
 };
+
+void PrintTo(const CheckCase& c, std::ostream* os)
+{
+    *os << '"' << c.vin << '"';
+}
+
+std::string caseName(const ::testing::TestParamInfo<CheckCase>& info)
+{
+    std::string name = "vin" + std::to_string(info.index) + "_";
+    for (const char* p = info.param.vin; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
 
 class VinCheckDigit : public ::testing::TestWithParam<CheckCase> {};
 
@@ -48,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"1M8GDM9AXKP04278", false, 0},
         CheckCase{"1M8GDM9AXKP0427880", false, 0},
         CheckCase{"", false, 0},
-        CheckCase{"1M8GDM9AXKP04278 ", false, 0}));
+        CheckCase{"1M8GDM9AXKP04278 ", false, 0}),
+    caseName);
 
 TEST(VinCharacter, AcceptsDigitsAndLettersButIOQ)
 {

@@ -1,6 +1,7 @@
 #include "app/clock.h"
 #include "app/raz_error.h"
 #include "support/scripted_prompt.h"
+#include "support/temp_root.h"
 #include "vin/form_active_vin_explosion.h"
 #include "vin/vin_explosion.h"
 #include "vin/vin_explosion_host.h"
@@ -362,7 +363,9 @@ TEST(VinExplosionHostTest, ACreationFailureIsRetriedAtTheNextVin)
 TEST_F(VinExplosionTest, RazCliChecksAndDecodes)
 {
     const QString cli = QStringLiteral(RAZ_BIN_DIR "/raz-cli");
-    auto run = [&](const QStringList& args, QByteArray* out) {
+    test::TempRoot root;
+    auto run = [&](QStringList args, QByteArray* out) {
+        args << QStringLiteral("--data-root") << root.path();
         QProcess p;
         p.start(cli, args);
         EXPECT_TRUE(p.waitForFinished(30000));
