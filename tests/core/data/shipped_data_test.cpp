@@ -69,13 +69,16 @@ QStringList splitCommaText(const QString& line, QString* error)
                 return {};
             }
         } else {
-            while (i < n && line[i] != u',') {
-                if (line[i].isSpace() || line[i] == u'"') {
-                    *error = QStringLiteral("unquoted item with a blank or quote: ") + line.mid(i - item.size());
+            int end = line.indexOf(u',', i);
+            if (end < 0)
+                end = n;
+            item = line.mid(i, end - i);
+            for (QChar c : item)
+                if (c.isSpace() || c == u'"') {
+                    *error = QStringLiteral("unquoted item with a blank or quote: ") + item;
                     return {};
                 }
-                item += line[i++];
-            }
+            i = end;
         }
         items << item;
         if (i >= n)
@@ -94,7 +97,7 @@ bool isComment(const QString& line)
     return line.startsWith(u'*') || line.startsWith(u'/') || line.startsWith(u'-') || line.startsWith(u'\'');
 }
 
-CsvFile readCsv(const QString& name)
+CsvFile parseCsv(const QString& name)
 {
     CsvFile out;
     QFile f(kTbls + name);
@@ -128,6 +131,23 @@ CsvFile readCsv(const QString& name)
         out.rows.append({i + 1, items});
     }
     return out;
+}
+
+void sortCaseInsensitive(QStringList& list)
+{
+    std::sort(list.begin(), list.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+}
+
+// Each file is parsed once per test program; the ZIP table is large.
+const CsvFile& readCsv(const QString& name)
+{
+    static std::map<QString, CsvFile> cache;
+    auto it = cache.find(name);
+    if (it == cache.end())
+        it = cache.emplace(name, parseCsv(name)).first;
+    return it->second;
 }
 
 QString errorsText(const QStringList& errors)
@@ -400,12 +420,8 @@ TEST_F(Dictionary, EncryptedColumnsAreExactlyTheIdentifierColumns)
                 EXPECT_EQ(f.type, QStringLiteral("16")) << c.idea << ' ' << f.name.toStdString();
             }
         QStringList want = c.encrypted;
-        std::sort(flagged.begin(), flagged.end(), [](const QString& a, const QString& b) {
-            return a.compare(b, Qt::CaseInsensitive) < 0;
-        });
-        std::sort(want.begin(), want.end(), [](const QString& a, const QString& b) {
-            return a.compare(b, Qt::CaseInsensitive) < 0;
-        });
+        sortCaseInsensitive(flagged);
+        sortCaseInsensitive(want);
         EXPECT_EQ(flagged.join(u',').toStdString(), want.join(u',').toStdString()) << c.idea;
     }
     // Rows carried across a rebuild look the flag up by column name alone, so a
@@ -473,4 +489,303 @@ TEST_F(Dictionary, TransactionLayoutsKeepTheirFixedSizesAndTypes)
     EXPECT_GT(fieldsOf(*owner).size(), 30);
 }
 
+// --- seed files ---------------------------------------------------------------
+
+// One lookup row: the columns the program's queries name.
+struct LookupRow {
+    int line = 0;
+    QString group, code, description, flag1, flag3;
+    int sortOrder = 0;
+};
+
+class Seeds : public Dictionary {
+protected:
+    static void SetUpTestSuite()
+    {
+        Dictionary::SetUpTestSuite();
+        s_lookupCsv = &readCsv(QStringLiteral("lookup.csv"));
+        s_lookup = new QList<LookupRow>;
+        for (const CsvRow& r : s_lookupCsv->rows)
+            s_lookup->append({r.line, r.items[0], r.items[1], r.items[2], r.items[4], r.items[6], r.items[3].toInt()});
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_lookup;
+        Dictionary::TearDownTestSuite();
+    }
+    static QList<LookupRow> group(const QString& name)
+    {
+        QList<LookupRow> out;
+        for (const LookupRow& r : *s_lookup)
+            if (r.group == name)
+                out << r;
+        return out;
+    }
+    static QMap<QString, QString> codes(const QString& name)
+    {
+        QMap<QString, QString> out;
+        for (const LookupRow& r : group(name))
+            out.insert(r.code, r.description);
+        return out;
+    }
+
+    static const CsvFile* s_lookupCsv;
+    static QList<LookupRow>* s_lookup;
+};
+const CsvFile* Seeds::s_lookupCsv = nullptr;
+QList<LookupRow>* Seeds::s_lookup = nullptr;
+
+TEST_F(Seeds, EverySeedFileFitsItsTable)
+{
+    // Seeds are named after the table's file name; the loader finds them by that exact name.
+    const QSet<QString> intended = {"lookup", "zipcodes", "PlateTypes"};
+    QSet<QString> seeded;
+    QStringList problems;
+    const QStringList files = QDir(kTbls).entryList({QStringLiteral("*.csv")}, QDir::Files);
+    for (const QString& file : files) {
+        const QString base = file.section(u'.', 0, 0);
+        if (base == QStringLiteral("ddTables") || base == QStringLiteral("ddFields"))
+            continue;
+        std::optional<TableRow> table;
+        for (const TableRow& t : *s_tables)
+            if (t.base() == base)
+                table = t;
+        if (!table) {
+            problems << file + ": no table has this file name";
+            continue;
+        }
+        seeded.insert(base);
+        const CsvFile& csv = readCsv(file);
+        problems << csv.errors;
+        QHash<QString, FieldRow> byName;
+        for (const FieldRow& f : fieldsOf(*table))
+            byName.insert(f.name.toLower(), f);
+        QList<std::optional<FieldRow>> columns;
+        for (const QString& h : csv.header) {
+            const auto it = byName.constFind(h.toLower());
+            if (it == byName.constEnd() || it->type == QStringLiteral("14"))
+                problems << file + ": header names no loadable field: " + h;
+            columns << (it == byName.constEnd() ? std::nullopt : std::optional<FieldRow>(*it));
+        }
+        // Values must fit their columns, and primary keys must be unique.
+        QStringList keyFields;
+        for (const FieldRow& ix : fieldsOf(*table, true))
+            if (ix.type.contains(u'P'))
+                keyFields = ix.description.split(u';');
+        QList<bool> isKey;
+        for (const auto& c : columns)
+            isKey << (c && keyFields.contains(c->name, Qt::CaseInsensitive));
+        QSet<QString> keys;
+        for (const CsvRow& row : csv.rows) {
+            QStringList key;
+            for (int i = 0; i < columns.size(); ++i) {
+                if (!columns[i])
+                    continue;
+                const QString& v = row.items[i];
+                const int type = columns[i]->type.toInt();
+                bool ok = true;
+                if ((type == 2 || type == 3) && !v.isEmpty())
+                    v.toInt(&ok);
+                if ((type == 1 && v.size() > columns[i]->len) || !ok)
+                    problems << QStringLiteral("%1:%2 %3: '%4' does not fit (type %5, size %6)")
+                                    .arg(file).arg(row.line).arg(columns[i]->name, v, columns[i]->type)
+                                    .arg(columns[i]->len);
+                if (isKey[i])
+                    key << v;
+            }
+            const QString k = key.join(u'|');
+            if (!keyFields.isEmpty() && keys.contains(k))
+                problems << QStringLiteral("%1:%2: duplicate key %3").arg(file).arg(row.line).arg(k);
+            keys.insert(k);
+        }
+    }
+    EXPECT_TRUE(problems.isEmpty()) << errorsText(problems).toStdString();
+    QStringList got(seeded.begin(), seeded.end()), want(intended.begin(), intended.end());
+    sortCaseInsensitive(got);
+    sortCaseInsensitive(want);
+    EXPECT_EQ(got.join(u',').toStdString(), want.join(u',').toStdString());
+}
+
+TEST_F(Seeds, LookupHasEveryGroupTheProgramAsksFor)
+{
+    ASSERT_TRUE(s_lookupCsv->errors.isEmpty()) << errorsText(s_lookupCsv->errors).toStdString();
+    for (const char* name : {"BODY", "TRANSTYPE", "TRANSTYPES", "TRANSTYPES1", "TRANSTYPES2", "COTYPE", "ZIPOVER",
+                             "COUNTYCODE", "STATECODE", "VEHCOLOR", "PLATETYPE", "INQREASONS", "FUEL", "VEHTYPE"})
+        EXPECT_FALSE(group(QString::fromLatin1(name)).isEmpty()) << name;
+}
+
+TEST_F(Seeds, LookupCodesFitTheRegistrationColumnsTheyFill)
+{
+    // Code lookups by description return the first match, so descriptions must be
+    // unique too; and each code must fit the column the list fills.
+    struct Case {
+        const char* group;
+        const char* idea;
+        const char* column;
+    };
+    const Case cases[] = {
+        {"TRANSTYPES", "Regt.db", "PlateTagCode"},  {"COUNTYCODE", "Regt.db", "SafetyInspCode"},
+        {"COUNTYCODE", "Regt.db", "RepPlateType"},  {"STATECODE", "Regt.db", "VehCylinders"},
+        {"VEHCOLOR", "Regt.db", "VehColor"},        {"BODY", "Regt.db", "VehBody"},
+        {"VEHTYPE", "Regt.db", "VehType"},          {"FUEL", "Regt.db", "VehFuel"},
+        {"PLATETYPE", "Regt.db", "PrevVehGrossWeight"}, {"ODOMSTATUS", "Regt.db", "VehOdomStatus"},
+        {"INQREASONS", "Inquiry.db", "PlateReq"},   {"COTYPE", "Company.db", "CompType"},
+    };
+    for (const Case& c : cases) {
+        const auto column = field(QString::fromLatin1(c.idea), QString::fromLatin1(c.column));
+        ASSERT_TRUE(column) << c.column;
+        const QList<LookupRow> rows = group(QString::fromLatin1(c.group));
+        ASSERT_FALSE(rows.isEmpty()) << c.group;
+        QSet<QString> codesSeen, descriptions;
+        for (const LookupRow& r : rows) {
+            EXPECT_FALSE(r.code.isEmpty() || r.description.isEmpty()) << c.group << " line " << r.line;
+            EXPECT_LE(r.code.size(), column->len) << c.group << ' ' << r.code.toStdString();
+            EXPECT_FALSE(codesSeen.contains(r.code)) << c.group << " repeats " << r.code.toStdString();
+            EXPECT_FALSE(descriptions.contains(r.description)) << c.group << " repeats " << r.description.toStdString();
+            codesSeen.insert(r.code);
+            descriptions.insert(r.description);
+        }
+    }
+    // Descriptions land in the 45-character status/description columns.
+    for (const char* name : {"TRANSTYPES", "INQREASONS"})
+        for (const LookupRow& r : group(QString::fromLatin1(name)))
+            EXPECT_LE(r.description.size(), 45) << name << ' ' << r.code.toStdString();
+}
+
+TEST_F(Seeds, IndianaHasItsNinetyTwoCountiesNumberedAlphabetically)
+{
+    const QList<LookupRow> counties = group(QStringLiteral("COUNTYCODE"));
+    ASSERT_EQ(counties.size(), 92);
+    QString previous;
+    for (int i = 0; i < counties.size(); ++i) {
+        EXPECT_EQ(counties[i].code, QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+        // The BMV files St. Joseph under "Saint".
+        QString sortName = counties[i].description;
+        sortName.replace(QStringLiteral("ST. "), QStringLiteral("SAINT "));
+        EXPECT_LT(previous, sortName) << "out of order: " << sortName.toStdString();
+        previous = sortName;
+    }
+    const QMap<QString, QString> byCode = codes(QStringLiteral("COUNTYCODE"));
+    EXPECT_EQ(byCode.value("01"), QStringLiteral("ADAMS"));
+    EXPECT_EQ(byCode.value("45"), QStringLiteral("LAKE"));
+    EXPECT_EQ(byCode.value("49"), QStringLiteral("MARION"));
+    EXPECT_EQ(byCode.value("71"), QStringLiteral("ST. JOSEPH"));
+    EXPECT_EQ(byCode.value("92"), QStringLiteral("WHITLEY"));
+
+    const QMap<QString, QString> states = codes(QStringLiteral("STATECODE"));
+    const QStringList us = QStringLiteral(
+        "AL AK AZ AR CA CO CT DE DC FL GA HI ID IL IN IA KS KY LA ME MD MA MI MN MS MO MT NE NV NH NJ NM NY NC ND OH "
+        "OK OR PA RI SC SD TN TX UT VT VA WA WV WI WY PR GU VI AS MP").split(u' ');
+    for (const QString& code : us)
+        EXPECT_TRUE(states.contains(code)) << code.toStdString();
+    EXPECT_EQ(states.value("IN"), QStringLiteral("INDIANA"));
+}
+
+TEST_F(Seeds, TransactionKindsAgreeAcrossTheirLists)
+{
+    const QList<LookupRow> kinds = group(QStringLiteral("TRANSTYPE"));
+    QMap<QString, QString> all;
+    QStringList standard, zur;
+    for (const LookupRow& r : kinds) {
+        all.insert(r.code, r.description);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[CBVFILRSWMNP]*$")).match(r.flag1).hasMatch()) << r.line;
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[IW]*$")).match(r.flag3).hasMatch()) << r.line;
+        if (r.flag1.contains(u'C'))
+            standard << r.code;
+        if (r.flag1.contains(u'P'))
+            zur << r.code;
+    }
+    for (const char* code : {"N", "T", "W", "WR", "TR", "L", "LS", "LP", "LO", "LR", "S", "SR", "D", "MC", "MU", "AC"})
+        EXPECT_TRUE(all.contains(QString::fromLatin1(code))) << code;
+    // The counts of the transaction count report are labelled by these descriptions.
+    EXPECT_EQ(all.value("N"), QStringLiteral("NEW ISSUE"));
+    EXPECT_EQ(all.value("LR"), QStringLiteral("DUPLICATE TITLE"));
+    EXPECT_EQ(all.value("MU"), QStringLiteral("AMEND CUSTOMER"));
+    EXPECT_EQ(codes(QStringLiteral("TRANSTYPES")), all);
+    QStringList got1, got2;
+    for (const LookupRow& r : group(QStringLiteral("TRANSTYPES1"))) {
+        got1 << r.code;
+        EXPECT_EQ(r.description, all.value(r.code)) << r.line;
+    }
+    for (const LookupRow& r : group(QStringLiteral("TRANSTYPES2"))) {
+        got2 << r.code;
+        EXPECT_EQ(r.description, all.value(r.code)) << r.line;
+    }
+    EXPECT_EQ(got1.join(u',').toStdString(), standard.join(u',').toStdString());
+    EXPECT_EQ(got2.join(u',').toStdString(), zur.join(u',').toStdString());
+    // The new-transaction query defaults to company type L; it must offer something.
+    EXPECT_FALSE(standard.isEmpty());
+
+    // Company types: the sort order is the type number, the position in CBVFILRSWMNP.
+    const QString letters = QStringLiteral("CBVFILRSWMNP");
+    const QList<LookupRow> types = group(QStringLiteral("COTYPE"));
+    ASSERT_EQ(types.size(), letters.size());
+    for (const LookupRow& r : types)
+        EXPECT_EQ(letters.indexOf(r.code) + 1, r.sortOrder) << r.code.toStdString();
+
+    // Plate types: the lookup group mirrors the plate type table.
+    const CsvFile& plates = readCsv(QStringLiteral("PlateTypes.csv"));
+    QMap<QString, QString> plateTable;
+    for (const CsvRow& r : plates.rows) {
+        plateTable.insert(r.items[0], r.items[1]);
+        EXPECT_TRUE(r.items[2] == QStringLiteral("TRUE") || r.items[2] == QStringLiteral("FALSE")) << r.line;
+    }
+    EXPECT_EQ(codes(QStringLiteral("PLATETYPE")), plateTable);
+}
+
+TEST_F(Seeds, ZipCodesCoverIndianaWithCountyNumbersAndShortNames)
+{
+    const CsvFile& zipCsv = readCsv(QStringLiteral("zipcodes.csv"));
+    ASSERT_TRUE(zipCsv.errors.isEmpty()) << errorsText(zipCsv.errors).toStdString();
+    ASSERT_EQ(zipCsv.header, QStringList({"ZipCode", "City", "State", "County", "ZipSeq"}));
+    const QMap<QString, QString> counties = codes(QStringLiteral("COUNTYCODE"));
+    const QMap<QString, QString> shortNames = codes(QStringLiteral("ZIPOVER"));
+    const auto cityColumn = field(QStringLiteral("Regt.db"), QStringLiteral("OwnCity"));
+    ASSERT_TRUE(cityColumn);
+    QSet<QString> countiesWithZip;
+    QHash<QString, QStringList> byZip;
+    QStringList problems;
+    int indiana = 0;
+    const QRegularExpression fiveDigits(QStringLiteral("^\\d{5}$"));
+    for (const CsvRow& r : zipCsv.rows) {
+        const QString& zip = r.items[0];
+        const QString& city = r.items[1];
+        if (!fiveDigits.match(zip).hasMatch())
+            problems << QStringLiteral("line %1: bad ZIP %2").arg(r.line).arg(zip);
+        if (r.items[2] == QStringLiteral("IN")) {
+            ++indiana;
+            if (!counties.contains(r.items[3]))
+                problems << QStringLiteral("line %1: Indiana county %2 is no county number").arg(r.line).arg(r.items[3]);
+            countiesWithZip.insert(r.items[3]);
+        }
+        // A city too long for the registration needs its short name.
+        if (city.size() > cityColumn->len && !shortNames.contains(zip))
+            problems << QStringLiteral("line %1: %2 needs a ZIPOVER short name").arg(r.line).arg(city);
+        byZip[zip] << r.items;
+    }
+    EXPECT_TRUE(problems.isEmpty()) << errorsText(problems).toStdString();
+    EXPECT_GT(indiana, 900);
+    EXPECT_EQ(countiesWithZip.size(), 92);
+    for (auto it = shortNames.cbegin(); it != shortNames.cend(); ++it) {
+        EXPECT_TRUE(byZip.contains(it.key())) << "ZIPOVER for unknown ZIP " << it.key().toStdString();
+        EXPECT_LE(it.value().size(), cityColumn->len) << it.key().toStdString();
+    }
+    struct Known {
+        const char* zip;
+        const char* city;
+        const char* county;
+    };
+    for (const Known& k : {Known{"46204", "INDIANAPOLIS", "49"}, Known{"46601", "SOUTH BEND", "71"},
+                           Known{"46802", "FORT WAYNE", "02"}, Known{"47708", "EVANSVILLE", "82"},
+                           Known{"46320", "HAMMOND", "45"}}) {
+        const QStringList row = byZip.value(QString::fromLatin1(k.zip));
+        ASSERT_EQ(row.size(), 5) << k.zip;
+        EXPECT_EQ(row[1], QString::fromLatin1(k.city));
+        EXPECT_EQ(row[2], QStringLiteral("IN"));
+        EXPECT_EQ(row[3], QString::fromLatin1(k.county));
+    }
+    EXPECT_EQ(shortNames.value("47876"), QStringLiteral("ST MARY OF THE WOODS"));
+}
+
 } // namespace
+
