@@ -5,8 +5,6 @@
 #include "token_store.h"
 #include "user_directory.h"
 
-#include "app/clock.h"
-
 #include <QJsonObject>
 #include <QRegularExpression>
 
@@ -67,7 +65,7 @@ void SignOnService::addRoutes(Router& router)
         const QString token = m_tokens.issueToken(cmf, user, product, &expiresAt);
         QJsonObject reply = userObject(*record);
         reply.insert(QStringLiteral("token"), token);
-        reply.insert(QStringLiteral("expiresIn"), (expiresAt - Clock::now().toMSecsSinceEpoch()) / 1000);
+        reply.insert(QStringLiteral("expiresIn"), TokenStore::secondsLeft(expiresAt));
         reply.insert(QStringLiteral("jurisdiction"), company ? company->jurisdiction : QString());
         return HttpResponse::ok(reply);
     });

@@ -3,18 +3,7 @@
 #include "router.h"
 #include "token_store.h"
 
-#include "app/clock.h"
-
 namespace raz::testhost {
-
-namespace {
-
-qint64 secondsLeft(qint64 expiresAt)
-{
-    return qMax<qint64>(0, (expiresAt - Clock::now().toMSecsSinceEpoch()) / 1000);
-}
-
-} // namespace
 
 TicketService::TicketService(TokenStore& tokens) : m_tokens(tokens) {}
 
@@ -24,7 +13,7 @@ void TicketService::addRoutes(Router& router)
         const Principal who = m_tokens.requirePrincipal(req);
         return HttpResponse::ok({{QStringLiteral("cmf"), who.cmf},
                                  {QStringLiteral("user"), who.userId},
-                                 {QStringLiteral("expiresIn"), secondsLeft(who.expiresAt)}});
+                                 {QStringLiteral("expiresIn"), TokenStore::secondsLeft(who.expiresAt)}});
     });
 
     router.add("DELETE", QStringLiteral("/v1/token"), [this](const HttpRequest& req, const Router::Params&) {
@@ -39,7 +28,7 @@ void TicketService::addRoutes(Router& router)
         const Ticket t = m_tokens.issueTicket(who, body.text(QStringLiteral("service"), 32));
         return HttpResponse::ok({{QStringLiteral("ticket"), t.text},
                                  {QStringLiteral("service"), t.service},
-                                 {QStringLiteral("expiresIn"), secondsLeft(t.expiresAt)}});
+                                 {QStringLiteral("expiresIn"), TokenStore::secondsLeft(t.expiresAt)}});
     });
 
     router.add("POST", QStringLiteral("/v1/tickets/verify"), [this](const HttpRequest& req, const Router::Params&) {
@@ -50,7 +39,7 @@ void TicketService::addRoutes(Router& router)
         return HttpResponse::ok({{QStringLiteral("valid"), true},
                                  {QStringLiteral("cmf"), who->cmf},
                                  {QStringLiteral("user"), who->userId},
-                                 {QStringLiteral("expiresIn"), secondsLeft(who->expiresAt)}});
+                                 {QStringLiteral("expiresIn"), TokenStore::secondsLeft(who->expiresAt)}});
     });
 }
 

@@ -28,6 +28,11 @@ QString TokenStore::expiredText()
     return QStringLiteral("Token expired or not valid. Please sign on again.");
 }
 
+qint64 TokenStore::secondsLeft(qint64 expiresAt)
+{
+    return qMax<qint64>(0, (expiresAt - nowMs() + 999) / 1000);
+}
+
 void TokenStore::purgeExpired()
 {
     const qint64 now = nowMs();

@@ -44,6 +44,9 @@ public:
     std::optional<Principal> verifyTicket(const QString& ticket, const QString& service) const;
 
     static QString expiredText();
+    // Whole seconds until the expiry, rounded up (a client never thinks a valid
+    // token expired).
+    static qint64 secondsLeft(qint64 expiresAt);
 
 private:
     void purgeExpired();
