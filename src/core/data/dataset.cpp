@@ -1,0 +1,576 @@
+#include "data/dataset.h"
+
+#include "app/raz_error.h"
+#include "data/sql_transaction.h"
+
+namespace raz {
+
+TDataSet::TDataSet(QObject* parent) : QObject(parent) {}
+
+TDataSet::~TDataSet() = default;
+
+void TDataSet::requireActive() const
+{
+    if (m_state == State::Inactive)
+        throw RazError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void TDataSet::requireEditMode() const
+{
+    if (!inEditMode())
+        throw RazError(QStringLiteral("Dataset not in edit or insert mode"));
+}
+
+void TDataSet::setState(State state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    if (!controlsDisabled())
+        Q_EMIT stateChanged();
+}
+
+void TDataSet::notifyDataChanged()
+{
+    if (controlsDisabled()) {
+        m_pendingNotify = true;
+        return;
+    }
+    Q_EMIT dataChanged();
+}
+
+void TDataSet::enableControls()
+{
+    if (m_disableCount > 0 && --m_disableCount == 0) {
+        m_pendingNotify = false;
+        Q_EMIT stateChanged();
+        Q_EMIT dataChanged();
+    }
+}
+
+void TDataSet::buildFields(const QList<TFieldDef>& defs)
+{
+    // Fields keep their handlers across a reopen when the structure is the same.
+    if (int(m_fields.size()) == defs.size()) {
+        bool same = true;
+        for (int i = 0; i < defs.size() && same; ++i)
+            same = m_fields[size_t(i)]->fieldName().compare(defs[i].name, Qt::CaseInsensitive) == 0
+                && m_fields[size_t(i)]->dataType() == defs[i].type;
+        if (same)
+            return;
+    }
+    m_fields.clear();
+    for (int i = 0; i < defs.size(); ++i)
+        m_fields.push_back(std::make_unique<TField>(this, i, defs[i]));
+}
+
+void TDataSet::open()
+{
+    if (active())
+        return;
+    run(m_beforeOpen, *this);
+    QList<TFieldDef> defs;
+    m_rows.clear();
+    openCursor(defs, m_rows);
+    buildFields(defs);
+    m_buffer.clear();
+    m_modified = false;
+    if (m_filtered && m_onFilterRecord)
+        applyFilter();
+    m_state = State::Browse;
+    m_cur = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+    if (m_cur >= 0)
+        ensureFetched(m_cur);
+    doAfterOpen();
+    run(m_afterOpen, *this);
+    if (!controlsDisabled())
+        Q_EMIT stateChanged();
+    notifyDataChanged();
+    doAfterScroll();
+}
+
+void TDataSet::applyFilter()
+{
+    std::vector<Row> kept;
+    kept.reserve(m_rows.size());
+    const State saved = m_state;
+    m_state = State::Browse;
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        ensureFetched(i);
+        m_cur = i;
+        if (m_onFilterRecord(*this))
+            kept.push_back(std::move(m_rows[size_t(i)]));
+    }
+    m_state = saved;
+    m_rows = std::move(kept);
+}
+
+void TDataSet::setFiltered(bool filtered)
+{
+    if (m_filtered == filtered)
+        return;
+    m_filtered = filtered;
+    if (active())
+        refresh();
+}
+
+void TDataSet::close()
+{
+    if (!active())
+        return;
+    run(m_beforeClose, *this);
+    doBeforeClose();
+    closeCursor();
+    m_rows.clear();
+    m_buffer.clear();
+    m_cur = -1;
+    m_eof = m_bof = true;
+    m_modified = false;
+    setState(State::Inactive);
+    run(m_afterClose, *this);
+    notifyDataChanged();
+}
+
+void TDataSet::refresh()
+{
+    requireActive();
+    checkBrowseMode();
+    const qint64 key = bookmark();
+    const int oldIndex = m_cur;
+    QList<TFieldDef> defs;
+    m_rows.clear();
+    closeCursor();
+    openCursor(defs, m_rows);
+    buildFields(defs);
+    if (m_filtered && m_onFilterRecord)
+        applyFilter();
+    m_cur = -1;
+    for (int i = 0; i < int(m_rows.size()); ++i)
+        if (m_rows[size_t(i)].key == key) {
+            m_cur = i;
+            break;
+        }
+    if (m_cur < 0 && !m_rows.empty())
+        m_cur = std::clamp(oldIndex, 0, int(m_rows.size()) - 1);
+    m_bof = m_cur <= 0;
+    m_eof = m_rows.empty();
+    if (m_cur >= 0)
+        ensureFetched(m_cur);
+    notifyDataChanged();
+}
+
+TField* TDataSet::findField(const QString& name) const
+{
+    for (const auto& f : m_fields)
+        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+TField* TDataSet::fieldByName(const QString& name) const
+{
+    if (TField* f = findField(name))
+        return f;
+    throw RazError(QStringLiteral("Field '%1' not found").arg(name));
+}
+
+QStringList TDataSet::fieldNames() const
+{
+    QStringList names;
+    for (const auto& f : m_fields)
+        names << f->fieldName();
+    return names;
+}
+
+void TDataSet::fetchRows(std::vector<Row>&, int, int) {}
+
+qint64 TDataSet::insertRow(QVector<QVariant>&)
+{
+    throw RazError(QStringLiteral("Cannot modify a read-only dataset"));
+}
+
+void TDataSet::updateRow(qint64, const QVector<QVariant>&, const QVector<bool>&)
+{
+    throw RazError(QStringLiteral("Cannot modify a read-only dataset"));
+}
+
+void TDataSet::deleteRow(qint64)
+{
+    throw RazError(QStringLiteral("Cannot modify a read-only dataset"));
+}
+
+void TDataSet::doBeforeScroll()
+{
+    run(m_beforeScroll, *this);
+}
+
+void TDataSet::doAfterScroll()
+{
+    run(m_afterScroll, *this);
+}
+
+void TDataSet::doBeforePost()
+{
+    run(m_beforePost, *this);
+}
+
+void TDataSet::doAfterOpen() {}
+
+void TDataSet::doBeforeClose() {}
+
+void TDataSet::ensureFetched(int index)
+{
+    if (index < 0 || index >= int(m_rows.size()) || !m_rows[size_t(index)].values.isEmpty())
+        return;
+    fetchRows(m_rows, index, 64);
+    if (m_rows[size_t(index)].values.isEmpty())
+        m_rows[size_t(index)].values.resize(fieldCount());
+}
+
+QVariant TDataSet::fieldValue(int index) const
+{
+    if (inEditMode())
+        return m_buffer.value(index);
+    if (m_cur < 0 || m_cur >= int(m_rows.size()))
+        return QVariant();
+    const_cast<TDataSet*>(this)->ensureFetched(m_cur);
+    return m_rows[size_t(m_cur)].values.value(index);
+}
+
+void TDataSet::setFieldValue(int index, const QVariant& value)
+{
+    requireActive();
+    requireEditMode();
+    TField* f = field(index);
+    if (f->readOnly())
+        throw RazError(QStringLiteral("Field '%1' cannot be modified").arg(f->fieldName()));
+    const QVariant old = m_buffer[index];
+    if (old == value && old.isNull() == value.isNull())
+        return;
+    m_buffer[index] = value;
+    try {
+        f->validate();
+    } catch (...) {
+        m_buffer[index] = old;
+        throw;
+    }
+    m_changed[index] = true;
+    m_modified = true;
+    f->notifyChanged();
+    if (!controlsDisabled())
+        Q_EMIT fieldChanged(f);
+}
+
+void TDataSet::moveTo(int index)
+{
+    requireActive();
+    checkBrowseMode();
+    if (m_rows.empty()) {
+        m_bof = m_eof = true;
+        return;
+    }
+    const int target = std::clamp(index, 0, int(m_rows.size()) - 1);
+    if (target != m_cur) {
+        doBeforeScroll();
+        m_cur = target;
+        ensureFetched(m_cur);
+        notifyDataChanged();
+        doAfterScroll();
+    }
+}
+
+void TDataSet::first()
+{
+    moveTo(0);
+    m_bof = true;
+    m_eof = m_rows.empty();
+}
+
+void TDataSet::last()
+{
+    moveTo(int(m_rows.size()) - 1);
+    m_eof = true;
+    m_bof = m_rows.empty();
+}
+
+void TDataSet::next()
+{
+    requireActive();
+    checkBrowseMode();
+    if (m_cur + 1 >= int(m_rows.size())) {
+        m_eof = true;
+        return;
+    }
+    moveTo(m_cur + 1);
+    m_bof = false;
+    m_eof = false;
+}
+
+void TDataSet::prior()
+{
+    requireActive();
+    checkBrowseMode();
+    if (m_cur <= 0) {
+        m_bof = true;
+        return;
+    }
+    moveTo(m_cur - 1);
+    m_bof = false;
+    m_eof = false;
+}
+
+void TDataSet::moveBy(int distance)
+{
+    for (int i = 0; i < distance && !m_eof; ++i)
+        next();
+    for (int i = 0; i > distance && !m_bof; --i)
+        prior();
+}
+
+void TDataSet::setRecNo(int recNo)
+{
+    moveTo(recNo - 1);
+    m_bof = m_eof = false;
+}
+
+qint64 TDataSet::bookmark() const
+{
+    if (m_cur < 0 || m_cur >= int(m_rows.size()))
+        return -1;
+    return m_rows[size_t(m_cur)].key;
+}
+
+bool TDataSet::gotoBookmark(qint64 bookmark)
+{
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        if (m_rows[size_t(i)].key == bookmark) {
+            moveTo(i);
+            m_bof = m_eof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TDataSet::append()
+{
+    requireActive();
+    if (!canModify())
+        throw RazError(QStringLiteral("Cannot modify a read-only dataset"));
+    checkBrowseMode();
+    run(m_beforeInsert, *this);
+    doBeforeScroll();
+    m_insertReturn = m_cur;
+    m_buffer = QVector<QVariant>(fieldCount());
+    m_changed = QVector<bool>(fieldCount(), false);
+    m_modified = false;
+    setState(State::Insert);
+    m_eof = true;
+    try {
+        run(m_onNewRecord, *this);
+    } catch (...) {
+        m_buffer.clear();
+        setState(State::Browse);
+        throw;
+    }
+    notifyDataChanged();
+    run(m_afterInsert, *this);
+    doAfterScroll();
+}
+
+void TDataSet::edit()
+{
+    requireActive();
+    if (inEditMode())
+        return;
+    if (!canModify())
+        throw RazError(QStringLiteral("Cannot modify a read-only dataset"));
+    if (m_rows.empty()) {
+        append();
+        return;
+    }
+    run(m_beforeEdit, *this);
+    ensureFetched(m_cur);
+    m_buffer = m_rows[size_t(m_cur)].values;
+    m_original = m_buffer;
+    m_changed = QVector<bool>(fieldCount(), false);
+    m_modified = false;
+    setState(State::Edit);
+    run(m_afterEdit, *this);
+}
+
+void TDataSet::post()
+{
+    requireActive();
+    if (!inEditMode())
+        return;
+    doBeforePost();
+    QVector<QVariant> values = m_buffer;
+    {
+        TSqlTransaction tx;
+        if (m_state == State::Insert) {
+            const qint64 key = insertRow(values);
+            tx.commit();
+            m_rows.push_back(Row{key, values});
+            m_cur = int(m_rows.size()) - 1;
+        } else {
+            const qint64 key = m_rows[size_t(m_cur)].key;
+            updateRow(key, values, m_changed);
+            tx.commit();
+            m_rows[size_t(m_cur)].values = values;
+        }
+    }
+    m_buffer.clear();
+    m_modified = false;
+    m_eof = m_bof = false;
+    setState(State::Browse);
+    notifyDataChanged();
+    run(m_afterPost, *this);
+}
+
+void TDataSet::cancel()
+{
+    if (!inEditMode())
+        return;
+    run(m_beforeCancel, *this);
+    const bool wasInsert = m_state == State::Insert;
+    m_buffer.clear();
+    m_modified = false;
+    setState(State::Browse);
+    if (wasInsert) {
+        m_cur = m_rows.empty() ? -1 : std::clamp(m_insertReturn, 0, int(m_rows.size()) - 1);
+        m_eof = m_rows.empty();
+    }
+    notifyDataChanged();
+    run(m_afterCancel, *this);
+    if (wasInsert)
+        doAfterScroll();
+}
+
+void TDataSet::remove()
+{
+    requireActive();
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (m_rows.empty())
+        throw RazError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    if (!canModify())
+        throw RazError(QStringLiteral("Cannot modify a read-only dataset"));
+    run(m_beforeDelete, *this);
+    {
+        TSqlTransaction tx;
+        deleteRow(m_rows[size_t(m_cur)].key);
+        tx.commit();
+    }
+    m_buffer.clear();
+    m_modified = false;
+    setState(State::Browse);
+    m_rows.erase(m_rows.begin() + m_cur);
+    if (m_cur >= int(m_rows.size()))
+        m_cur = int(m_rows.size()) - 1;
+    m_eof = m_rows.empty();
+    m_bof = m_cur <= 0;
+    if (m_cur >= 0)
+        ensureFetched(m_cur);
+    notifyDataChanged();
+    run(m_afterDelete, *this);
+    doAfterScroll();
+}
+
+void TDataSet::checkBrowseMode()
+{
+    if (!inEditMode())
+        return;
+    if (m_modified)
+        post();
+    else
+        cancel();
+}
+
+bool TDataSet::matches(const QStringList& keys, const QVariantList& values, int options) const
+{
+    for (int k = 0; k < keys.size(); ++k) {
+        const TField* f = fieldByName(keys[k]);
+        const QVariant want = values.value(k);
+        const QVariant have = f->value();
+        if (want.isNull() || (want.typeId() == QMetaType::QString && want.toString().isEmpty())) {
+            if (!f->isNull())
+                return false;
+            continue;
+        }
+        if (have.isNull())
+            return false;
+        if (f->dataType() == TFieldType::String || f->dataType() == TFieldType::Memo
+            || want.typeId() == QMetaType::QString) {
+            const QString h = f->asString();
+            const QString w = want.toString();
+            const Qt::CaseSensitivity cs = (options & CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+            if (options & PartialKey) {
+                if (!h.startsWith(w, cs))
+                    return false;
+            } else if (h.compare(w, cs) != 0) {
+                if (f->dataType() == TFieldType::String || f->dataType() == TFieldType::Memo)
+                    return false;
+                // A typed field compared with text: compare as that type.
+                if (f->coerce(w) != have)
+                    return false;
+            }
+        } else if (f->coerce(want) != have) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TDataSet::locate(const QString& keyFields, const QVariantList& values, int options)
+{
+    requireActive();
+    checkBrowseMode();
+    const QStringList keys = keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const int saved = m_cur;
+    const State savedState = m_state;
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        ensureFetched(i);
+        m_cur = i;
+        m_state = State::Browse;
+        if (matches(keys, values, options)) {
+            m_cur = saved;
+            m_state = savedState;
+            moveTo(i);
+            m_bof = m_eof = false;
+            return true;
+        }
+    }
+    m_cur = saved;
+    m_state = savedState;
+    return false;
+}
+
+QVariant TDataSet::lookup(const QString& keyFields, const QVariantList& values, const QString& resultField)
+{
+    requireActive();
+    const QStringList keys = keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const int saved = m_cur;
+    const State savedState = m_state;
+    const QVector<QVariant> savedBuffer = m_buffer;
+    QVariant result;
+    m_state = State::Browse;
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        ensureFetched(i);
+        m_cur = i;
+        if (matches(keys, values, 0)) {
+            result = fieldByName(resultField)->value();
+            break;
+        }
+    }
+    m_cur = saved;
+    m_state = savedState;
+    m_buffer = savedBuffer;
+    return result;
+}
+
+} // namespace raz
