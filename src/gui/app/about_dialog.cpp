@@ -4,6 +4,7 @@
 
 #include "app/zazavizavidivav.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QIcon>
 #include <QPointer>
@@ -58,7 +59,8 @@ void TAboutDialog::closeWhenShown(QWidget* window)
     QPointer<QWidget> w = window;
     m_closer.setInterval(100);
     connect(&m_closer, &QTimer::timeout, this, [this, w] {
-        if (!w || w->isVisible()) {
+        // The main window shows, or a dialog of the start-up (the login) comes first.
+        if (!w || w->isVisible() || (QApplication::activeModalWidget() && QApplication::activeModalWidget() != this)) {
             m_closer.stop();
             close();
         }

@@ -1,0 +1,84 @@
+#include "gui/app/desktop_session.h"
+
+#include "app/inventory_command.h"
+#include "app/zazavizavidivav.h"
+#include "gui/app/dmd_hub.h"
+#include "gui/app/frm_parent.h"
+#include "gui/app/login_dialog.h"
+#include "gui/host/host_link_windows.h"
+#include "host/host_link.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+namespace raz {
+
+TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* parent)
+    : QObject(parent), m_companies(companies), m_linkWindows(std::make_unique<THostLinkWindows>()),
+      m_link(std::make_unique<THostLink>(HostLinkSettings::load(), app().LogsPath() + HostLinkLog::FileName,
+                                         m_linkWindows.get())),
+      m_loginDialog(std::make_unique<TLoginDialog>()),
+      m_login(std::make_unique<TLoginLogic>(*m_link, companies, *m_loginDialog)), m_hub(std::make_unique<TdmdHub>()),
+      m_window(std::make_unique<TfrmParent>())
+{
+    m_hub->attach(m_window.get());
+    THostLink& link = *m_link;
+    TLoginLogic& login = *m_login;
+    TfrmParent& window = *m_window;
+
+    auto& steps = login.steps();
+    steps.closeOtherWindows = [&window] { return window.closeChildWindows(); };
+
+    auto& ws = window.services();
+    ws.changeUserCompany = [&login](bool change) { return login.ChangeUserCompany(change); };
+    ws.companyCaption = [this] {
+        return m_companies.activeId() > 0 ? m_companies.activeName() + QStringLiteral(" (") + m_companies.activeDmvCode()
+                                                + QLatin1Char(')')
+                                          : QString();
+    };
+    ws.accountingEnabled = [this] { return m_companies.activeId() > 0 && app().ACCTInterface(m_companies.activeId()) > 0; };
+    ws.messagePending = [&link] { return link.HlinkMessagePending(); };
+    ws.hostToken = [&link, &login] { return link.HlinkGetToken(login.cmf(), app().ProductIdent(), app().UserName()); };
+    ws.cmf = [&login] { return login.cmf(); };
+    ws.liveChatName = [&login] { return login.liveChatName(); };
+
+    auto& hs = m_hub->services();
+    hs.showMessages = [&link] {
+        link.HlinkViewMsg();
+        app().setMessageIndicator(link.HlinkMessagePending());
+    };
+    hs.commSetup = [&link] { link.HlinkConfiguration(); };
+    hs.passUpdate = [&login] { login.UpdatePassword(); };
+    hs.passPreference = [&link] { link.HlinkMoxAuthPref(); };
+    hs.commLog = [&link, &window] { THostLinkWindows::showCommunicationsLog(link.HlinkViewLog(), &window); };
+    hs.inventory = [this] { launchInventory(); };
+}
+
+TDesktopSession::~TDesktopSession()
+{
+    // The window goes first: its children may still call into the hub.
+    m_window.reset();
+    m_hub.reset();
+}
+
+bool TDesktopSession::start()
+{
+    return m_window->startUp();
+}
+
+void TDesktopSession::launchInventory()
+{
+    if (m_companies.activeId() <= 0 || m_companies.activeSetting(QStringLiteral("CompS1")) != QLatin1String("D"))
+        return;
+    const QString cmf = m_companies.activeCmf();
+    const QString token = m_link->HlinkGetToken(cmf, app().ProductIdent(), app().UserName());
+    if (token.isEmpty())
+        return;
+    const auto command = InventoryCommand::make(app().ExePath(), token, cmf, app().UserName(), m_link->HlinkPCID());
+    // The program is the maker's, outside this system: started only when installed.
+    if (!QFileInfo(command.program).isExecutable())
+        return;
+    QProcess::startDetached(command.program, command.arguments, command.workingFolder);
+}
+
+} // namespace raz

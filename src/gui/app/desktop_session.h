@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/login_logic.h"
+
+#include <QObject>
+#include <memory>
+
+namespace raz {
+
+class TdmdHub;
+class TfrmParent;
+class THostLink;
+class THostLinkWindows;
+class TLoginDialog;
+
+// The desktop client once the data modules are up: the host link with its
+// windows, the sign-on behind the login dialog, the hub and the main window,
+// wired to one another.
+class TDesktopSession : public QObject {
+    Q_OBJECT
+public:
+    explicit TDesktopSession(TLoginLogic::Companies& companies, QObject* parent = nullptr);
+    ~TDesktopSession() override;
+
+    // The main window's creation handler: signs on. False when the sign-on failed.
+    bool start();
+
+    TfrmParent& window() { return *m_window; }
+    TdmdHub& hub() { return *m_hub; }
+    TLoginLogic& login() { return *m_login; }
+    THostLink& link() { return *m_link; }
+
+    // The maker's inventory program, when the company uses it (CompS1 "D").
+    void launchInventory();
+
+private:
+    TLoginLogic::Companies& m_companies;
+    std::unique_ptr<THostLinkWindows> m_linkWindows;
+    std::unique_ptr<THostLink> m_link;
+    std::unique_ptr<TLoginDialog> m_loginDialog;
+    std::unique_ptr<TLoginLogic> m_login;
+    std::unique_ptr<TdmdHub> m_hub;
+    std::unique_ptr<TfrmParent> m_window;
+};
+
+} // namespace raz

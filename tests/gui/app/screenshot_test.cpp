@@ -1,0 +1,64 @@
+#include "gui/app/dlg_login.h"
+#include "gui/app/frm_parent.h"
+#include "gui/app/look.h"
+#include "gui/app/welcome_dialog.h"
+#include "shell_fixture.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace raz;
+
+namespace {
+
+// Pictures of the main windows for people to look at: build/screenshots/*.png.
+class ScreenshotTest : public test::ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        applyLook();
+        QDir().mkpath(folder());
+    }
+    static QString folder() { return QStringLiteral(RAZ_BIN_DIR "/../screenshots"); }
+    static void save(QWidget* w, const char* name)
+    {
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        QTest::qWait(50);
+        const QImage image = w->grab().toImage();
+        EXPECT_GT(image.width(), 0);
+        EXPECT_TRUE(image.save(folder() + QLatin1Char('/') + QLatin1String(name)));
+    }
+};
+
+} // namespace
+
+TEST_F(ScreenshotTest, LoginDialog)
+{
+    TdlgLogin dialog;
+    dialog.setCompanies({QStringLiteral("Demo Motors"), QStringLiteral("Second Lot")}, 0);
+    dialog.findChild<QLineEdit*>(QStringLiteral("edtUserID"))->setText(QStringLiteral("CLERK1"));
+    dialog.setSetupLinkVisible(true);
+    save(&dialog, "login_dialog.png");
+}
+
+TEST_F(ScreenshotTest, MainWindow)
+{
+    TfrmParent window;
+    window.services().changeUserCompany = [](bool) { return true; };
+    window.services().companyCaption = [] { return QStringLiteral("Demo Motors (D100)"); };
+    app().setUserName(QStringLiteral("CLERK1"));
+    window.resize(1024, 700);
+    ASSERT_TRUE(window.startUp());
+    save(&window, "main_window.png");
+}
+
+TEST_F(ScreenshotTest, WelcomeWizard)
+{
+    TdlgWelcome wizard;
+    save(&wizard, "welcome_wizard.png");
+    wizard.next();
+    save(&wizard, "welcome_company.png");
+}
