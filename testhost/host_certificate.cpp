@@ -23,6 +23,7 @@ using PKey = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>;
 using Cert = std::unique_ptr<X509, Deleter<X509, X509_free>>;
 using Bio = std::unique_ptr<BIO, Deleter<BIO, BIO_free_all>>;
 using Ext = std::unique_ptr<X509_EXTENSION, Deleter<X509_EXTENSION, X509_EXTENSION_free>>;
+using Bignum = std::unique_ptr<BIGNUM, Deleter<BIGNUM, BN_free>>;
 
 constexpr long ValidDays = 825;
 
@@ -68,11 +69,9 @@ void create(const QString& keyPath, const QString& certPath)
     if (RAND_bytes(serial, sizeof serial) != 1)
         fail("serial number");
     serial[0] &= 0x7f; // positive
-    BIGNUM* bn = BN_bin2bn(serial, sizeof serial, nullptr);
-    ASN1_INTEGER* sn = X509_get_serialNumber(cert.get());
-    if (!bn || !BN_to_ASN1_INTEGER(bn, sn))
+    const Bignum bn(BN_bin2bn(serial, sizeof serial, nullptr));
+    if (!bn || !BN_to_ASN1_INTEGER(bn.get(), X509_get_serialNumber(cert.get())))
         fail("serial number");
-    BN_free(bn);
     // Valid from an hour ago, so a client whose clock is a little behind accepts it.
     X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), ValidDays * 24 * 3600);

@@ -35,7 +35,11 @@ qint64 TokenStore::secondsLeft(qint64 expiresAt)
 
 void TokenStore::purgeExpired()
 {
+    // Expired rows are ignored by every look-up; clearing them out now and then is enough.
     const qint64 now = nowMs();
+    if (now - m_lastPurge < 60 * 1000)
+        return;
+    m_lastPurge = now;
     m_store.exec(QStringLiteral("DELETE FROM tokens WHERE expires <= ?"), {now});
     m_store.exec(QStringLiteral("DELETE FROM tickets WHERE expires <= ?"), {now});
 }

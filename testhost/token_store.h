@@ -52,6 +52,7 @@ private:
     void purgeExpired();
 
     HostStore& m_store;
+    qint64 m_lastPurge = 0;
 };
 
 } // namespace raz::testhost
