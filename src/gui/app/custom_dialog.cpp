@@ -4,6 +4,8 @@
 
 namespace raz {
 
+TCustomDialog::TCustomDialog(QWidget* owner) : m_owner(owner) {}
+
 TCustomDialog::~TCustomDialog() = default;
 
 TCustomDialogForm* TCustomDialog::form()

@@ -14,7 +14,7 @@ class TCustomDialogForm;
 // result itself).
 class TCustomDialog {
 public:
-    explicit TCustomDialog(QWidget* owner = nullptr) : m_owner(owner) {}
+    explicit TCustomDialog(QWidget* owner = nullptr);
     virtual ~TCustomDialog();
     TCustomDialog(const TCustomDialog&) = delete;
     TCustomDialog& operator=(const TCustomDialog&) = delete;

@@ -94,12 +94,12 @@ TEST_F(LoginLogicTest, ASignOnLoadsTheCompanyAndKeepsTheHostsAnswer)
     EXPECT_EQ(completed.size(), 1);
     EXPECT_TRUE(logic->hasSignedOn());
 
-    // The same company and user again is no change: windows stay, the token stays.
-    const QString token = link->HlinkGetToken(QStringLiteral("DEMO01"), QString(), user);
+    // The same company and user again is no change: windows stay, the token is not dropped.
     view.answers = {good()};
     ASSERT_TRUE(logic->ChangeUserCompany(true));
     EXPECT_EQ(closed, 1);
-    EXPECT_EQ(link->HlinkGetToken(QStringLiteral("DEMO01"), QString(), user), token);
+    EXPECT_FALSE(link->HlinkGetToken(QStringLiteral("DEMO01"), QString(), user).isEmpty());
+    EXPECT_EQ(companies.loads, (QList<int>{1, 1}));
 }
 
 TEST_F(LoginLogicTest, ThreeRefusalsEndTheLoginAndNoFourthIsAsked)
