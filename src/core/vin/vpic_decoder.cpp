@@ -9,10 +9,9 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
-
-#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -244,7 +243,6 @@ struct Row {
     bool derived = false;     // a make told by a model pattern (listed after all patterns)
     QString value;            // empty: none
     int attribute = 0;        // the raw attribute id, for the weight class
-    QString elementName;
 };
 
 struct Schema {
@@ -327,8 +325,7 @@ struct VpicDecoder::Impl {
 
     QHash<int, Element> elements;
     int makeWeight = 0;
-    QHash<int, QString> weightClasses;    // GVWR class id -> name
-    QHash<int, std::optional<int>> classPounds;
+    QHash<int, std::optional<int>> classPounds; // GVWR class id -> top weight
 
     QSqlQuery manufacturerQuery;
     QSqlQuery rangesQuery;
@@ -363,13 +360,13 @@ struct VpicDecoder::Impl {
     {
         path = databasePath;
         if (!QFileInfo(path).isFile())
-            throw RazError(QStringLiteral("The vPIC database %1 is missing. Run scripts/setup to install it.").arg(path));
+            throw RazError(QStringLiteral("Unable to load the vPIC database %1: no such file.").arg(path));
         connection = QStringLiteral("raz-vpic-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!db.open())
-            throw RazError(QStringLiteral("The vPIC database %1 cannot be opened: %2").arg(path, db.lastError().text()));
+            throw RazError(QStringLiteral("Unable to load the vPIC database %1: %2").arg(path, db.lastError().text()));
         {
             QSqlQuery pragma(db);
             pragma.exec(QStringLiteral("PRAGMA mmap_size=268435456"));
@@ -406,21 +403,20 @@ struct VpicDecoder::Impl {
             e.weight = q.value(3).toInt();
             e.used = e.lookupTable.isEmpty()
                 || (usedLookupTables().contains(e.lookupTable) && !e.lookupTable.contains(QLatin1String("vNCSA")));
-            if (e.name == QLatin1String("Model"))
-                e.kind = Kind::Model;
-            else if (e.name == QLatin1String("Make"))
-                e.kind = Kind::Make;
-            else if (e.name == QLatin1String("Body Class"))
-                e.kind = Kind::Body;
-            else if (e.name == QLatin1String("Fuel Type - Primary"))
-                e.kind = Kind::Fuel;
-            else if (e.name == QLatin1String("Fuel Type - Secondary"))
-                e.kind = Kind::SecondFuel;
-            else if (e.name == QLatin1String("Gross Vehicle Weight Rating From"))
-                e.kind = Kind::GvwrFrom;
-            else if (e.name == QLatin1String("Gross Vehicle Weight Rating To"))
-                e.kind = Kind::GvwrTo;
-            else if (e.name.contains(QLatin1String("plant"), Qt::CaseInsensitive))
+            static const QList<QPair<QLatin1String, Kind>> kinds{
+                {QLatin1String("Model"), Kind::Model},
+                {QLatin1String("Make"), Kind::Make},
+                {QLatin1String("Body Class"), Kind::Body},
+                {QLatin1String("Fuel Type - Primary"), Kind::Fuel},
+                {QLatin1String("Fuel Type - Secondary"), Kind::SecondFuel},
+                {QLatin1String("Gross Vehicle Weight Rating From"), Kind::GvwrFrom},
+                {QLatin1String("Gross Vehicle Weight Rating To"), Kind::GvwrTo},
+            };
+            for (const auto& [name, kind] : kinds) {
+                if (e.name == name)
+                    e.kind = kind;
+            }
+            if (e.kind == Kind::Other && e.name.contains(QLatin1String("plant"), Qt::CaseInsensitive))
                 e.kind = Kind::Plant;
             if (e.kind == Kind::Make)
                 makeWeight = e.weight;
@@ -437,7 +433,6 @@ struct VpicDecoder::Impl {
         while (q.next()) {
             const int id = q.value(0).toInt();
             const QString name = q.value(1).toString();
-            weightClasses.insert(id, name);
             std::optional<int> pounds = poundsOfClass(name);
             if (!pounds && !q.value(2).isNull())
                 pounds = q.value(2).toInt();
@@ -581,7 +576,6 @@ struct VpicDecoder::Impl {
             row.weight = e->weight;
             row.multiplicity = int(distinctRanges.size());
             row.order = order++;
-            row.elementName = e->name;
             row.attribute = leadingInteger(r.attribute);
             row.value = e->lookupTable.isEmpty() ? r.attribute : lookupName(e->lookupTable, r.attribute);
             s->rows.push_back(std::move(row));
@@ -599,7 +593,6 @@ struct VpicDecoder::Impl {
                 row.multiplicity = uses;
                 row.order = order++;
                 row.derived = true;
-                row.elementName = QStringLiteral("Make");
                 row.value = make;
                 s->rows.push_back(std::move(row));
             }

@@ -8,6 +8,7 @@
 #include "vin/vpic_location.h"
 #include "vpic_test_support.h"
 
+#include <QFile>
 #include <QHash>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -348,16 +349,32 @@ TEST(VinYear, ReadsTheYearOfTheDateFirstOfJanuary)
 
 TEST(VinExplosionHostTest, ACreationFailureIsRetriedAtTheNextVin)
 {
+    test::TempRoot root;
     int attempts = 0;
-    VinExplosionHost host([&attempts]() -> std::unique_ptr<TFormActiveVinExplosion> {
+    VinExplosionHost host([&]() {
         ++attempts;
-        throw RazError(QStringLiteral("The vPIC database /x/vpic.lite.db is missing. Run scripts/setup to install it."));
+        auto local = std::make_unique<TVINExplosion>(root.file(VpicLocation::fileName()));
+        return std::make_unique<TFormActiveVinExplosion>(std::move(local), nullptr);
     });
-    QStringList values;
-    EXPECT_THROW(host.ExplodeVIN(kAccord, values), RazError);
+    QStringList values{QStringLiteral("Make=Honda")};
+    try {
+        host.ExplodeVIN(kAccord, values);
+        FAIL() << "no error";
+    } catch (const RazError& e) {
+        EXPECT_TRUE(e.text().startsWith("Unable to load the vPIC database ")) << e.text().toStdString();
+    }
+    EXPECT_EQ(values, QStringList({"Make=Honda"}));
     EXPECT_EQ(host.window(), nullptr);
     EXPECT_EQ(attempts, 2);
-    EXPECT_TRUE(host.lastCreationError().contains("is missing"));
+
+    // Once the database is there, the next VIN gets its decoder.
+    if (!test::vpicInstalled())
+        return;
+    ASSERT_TRUE(QFile::link(VpicLocation::databasePath(), root.file(VpicLocation::fileName())));
+    host.ExplodeVIN(kAccord, values);
+    EXPECT_EQ(attempts, 3);
+    EXPECT_TRUE(values.contains("Model=Accord"));
+    EXPECT_TRUE(host.lastCreationError().isEmpty());
 }
 
 TEST_F(VinExplosionTest, RazCliChecksAndDecodes)
