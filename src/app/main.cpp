@@ -1,15 +1,19 @@
+#include "app/company_directory.h"
+#include "app/core_startup.h"
 #include "app/progress.h"
 #include "app/prompt.h"
+#include "app/raz_error.h"
 #include "app/single_instance_guard.h"
 #include "app/zazavizavidivav.h"
 #include "gui/app/about_dialog.h"
-#include "gui/app/dmd_hub.h"
+#include "gui/app/desktop_session.h"
 #include "gui/app/frm_parent.h"
 #include "gui/app/look.h"
 #include "gui/app/message_box_prompt.h"
 #include "gui/app/progress_dialog_progress.h"
 #include "gui/app/raz_application.h"
 #include "gui/app/startup_probe.h"
+#include "gui/app/welcome_setup.h"
 
 #include <memory>
 
@@ -69,18 +73,24 @@ int main(int argc, char** argv)
     }
 
     int rc = 0;
-    {
-        raz::TdmdHub hub;
-        raz::TfrmParent window;
-        hub.attach(&window);
-        QObject::connect(&guard, &raz::SingleInstanceGuard::raiseRequested, &window, &raz::TfrmParent::bringToFront);
+    try {
+        // The data modules in their order; the main window last.
+        raz::startCore();
+        raz::TCompanyDirectory companies;
+        raz::TDesktopSession session(companies);
+        raz::installWelcome(session);
+        QObject::connect(&guard, &raz::SingleInstanceGuard::raiseRequested, &session.window(),
+                         &raz::TfrmParent::bringToFront);
         if (splash)
-            splash->closeWhenShown(&window);
-        if (window.startUp()) {
-            window.show();
+            splash->closeWhenShown(&session.window());
+        splash.reset();
+        if (session.start()) {
+            session.window().show();
             rc = qapp.exec();
         }
-        splash.reset();
+    } catch (const raz::RazError& e) {
+        raz::Prompt::current().error(e.text());
+        rc = 1;
     }
     raz::Progress::install(nullptr);
     raz::ZAZAVizavidivav::reset();
