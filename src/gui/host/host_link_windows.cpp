@@ -19,6 +19,8 @@ std::optional<THostLinkDialogs::AuthPreference> THostLinkWindows::authPreference
                                {QStringLiteral("E=Email"), QStringLiteral("M=Mobile No.")}},
                          Field{QStringLiteral("edtContact"), QStringLiteral("&Address or number:"), Kind::Text, 80, {}}},
                         m_parent);
+    // An e-mail address needs its at sign.
+    dialog.AllowedKeys(QStringLiteral("@"), dialog.box(QStringLiteral("edtContact")));
     dialog.setCheck([&dialog] {
         return dialog.value(QStringLiteral("edtContact")).trimmed().isEmpty() ? QStringLiteral("Enter the address or number.")
                                                                              : QString();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -36,12 +37,15 @@ protected:
 
     // Runs a step on the next modal window to appear (a dialog opened by the
     // code under test), then lets the code go on.
-    static void onNextModal(std::function<void(QWidget*)> step)
+    // A dialog closing may stay the active modal one for a moment: after is
+    // skipped.
+    static void onNextModal(std::function<void(QWidget*)> step, QWidget* after = nullptr)
     {
         auto* timer = new QTimer;
         timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, step] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, step, skip = QPointer<QWidget>(after), hasSkip = after != nullptr] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal->isVisible() && (!hasSkip || modal != skip.data())) {
                 timer->stop();
                 timer->deleteLater();
                 step(modal);
