@@ -83,6 +83,8 @@ void TCDV::setActive(bool active)
 
 void TCDV::setTable(TDataSet* dataSet)
 {
+    if (dataSet == m_table)
+        return;
     if (m_table)
         if (auto* bound = dynamic_cast<ICDVDataSet*>(m_table.data()))
             bound->cdvLink().removeEngine(this);

@@ -70,8 +70,8 @@ public:
     // Switching on (while not suspended) validates the record when ValidateOnActive is set.
     void setActive(bool active);
     TDataSet* Table() const { return m_table; }
-    // Binds a dataset: drops every field record, opens the dataset and makes
-    // one record per dataset field. A validated dataset (TCDVTable,
+    // Binds a dataset (the bound one again: nothing): drops every field
+    // record, opens the dataset and makes one record per dataset field. A validated dataset (TCDVTable,
     // TCDVQuery) then reports its scrolls and posts to the engine.
     void setTable(TDataSet* dataSet);
     TCDVScheme* CDVScheme() const { return m_scheme; }

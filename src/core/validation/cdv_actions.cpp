@@ -8,12 +8,25 @@
 
 namespace raz::cdvaction {
 
-namespace {
-
 bool sameText(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
+
+TCDVField* registeredField(TCDV& e, const QString& action, const QStringList& p)
+{
+    TCDVField* f = p.isEmpty() ? nullptr : e.findField(p[0]);
+    if (!f)
+        return nullptr;
+    if (p.size() == 1) {
+        f->unregisterAction(action);
+        return nullptr;
+    }
+    f->registerAction(action, p);
+    return f;
+}
+
+namespace {
 
 // The fields named in a list; "*" stands for every field, names that are no field are skipped.
 QList<TCDVField*> fieldsOf(TCDV& e, const QStringList& names)
@@ -104,33 +117,23 @@ void groupRule(TCDV& e, const QString& action, const QStringList& p, Group kind)
 
 void listCheck(TCDV& e, const QString& action, const QStringList& p, bool limit)
 {
-    TCDVField* f = p.isEmpty() ? nullptr : e.findField(p[0]);
+    TCDVField* f = registeredField(e, action, p);
     if (!f)
         return;
-    if (p.size() == 1) {
-        f->unregisterAction(action);
-        return;
-    }
     const QString value = e.fieldValue(*f);
     bool listed = false;
     for (int i = 1; i < p.size() && !listed; ++i)
         listed = sameText(value, p[i]);
-    f->registerAction(action, p);
     f->setStatus(action, limit ? !listed : listed);
 }
 
 void queryCheck(TCDV& e, const QString& action, const QStringList& p, bool limit)
 {
-    TCDVField* f = p.isEmpty() ? nullptr : e.findField(p[0]);
+    if (p.size() == 2)
+        throw RazError(QStringLiteral("Missing parameter for %1").arg(action));
+    TCDVField* f = registeredField(e, action, p);
     if (!f)
         return;
-    if (p.size() == 1) {
-        f->unregisterAction(action);
-        return;
-    }
-    if (p.size() < 3)
-        throw RazError(QStringLiteral("Missing parameter for %1").arg(action));
-    f->registerAction(action, p);
     const qint64 n = queryNumber(e, p[1], p[2], p.mid(3));
     f->setStatus(action, limit ? n == 0 : n != 0);
 }

@@ -8,6 +8,7 @@ class QObject;
 namespace raz {
 
 class TCDV;
+class TCDVField;
 
 // The bodies of the rule actions (see TCDVActionCatalogue). Each takes the
 // engine, the action name as the profile line spelled it, and the parameters.
@@ -72,6 +73,14 @@ RAZ_CDV_ACTION(actSetFlag);
 // number: 0), Boolean and enumerated ones TRUE / FALSE or the ordinal; other
 // kinds are left as they are. Returns false when the object has no such property.
 bool setPublishedProperty(QObject* object, const QString& property, const QString& value);
+
+// For a reactive action registered on the field named by its first
+// parameter: nullptr when there is no such field, and also after the single
+// parameter form (the off switch) has removed the rule; otherwise the field,
+// with the rule registered on it.
+TCDVField* registeredField(TCDV& e, const QString& action, const QStringList& p);
+
+bool sameText(const QString& a, const QString& b);
 
 } // namespace cdvaction
 

@@ -16,16 +16,22 @@ namespace raz::cdvaction {
 
 namespace {
 
-bool sameText(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 void setValidateType(TCDVField& f, TCDVValidateType type)
 {
     for (const auto& c : f.controls)
         if (ICDVInterface* i = c->control())
             i->setValidateType(type);
+}
+
+// The explosions register on their field and make its controls report on
+// exit; their off switch makes them report every change again.
+TCDVField* switchToOnExit(TCDV& e, const QString& action, const QStringList& p)
+{
+    TCDVField* f = p.isEmpty() ? nullptr : e.findField(p[0]);
+    TCDVField* registered = registeredField(e, action, p);
+    if (f)
+        setValidateType(*f, registered ? TCDVValidateType::cvtOnExit : TCDVValidateType::cvtImmediate);
+    return registered;
 }
 
 // The value of a key in "key=value" lines (keys without regard to case); empty when absent.
@@ -117,29 +123,17 @@ void actRun(TCDV& e, const QString&, const QStringList& p)
 
 void actDataChange(TCDV& e, const QString& action, const QStringList& p)
 {
-    TCDVField* f = p.isEmpty() ? nullptr : e.findField(p[0]);
-    if (!f)
-        return;
-    if (p.size() == 1) {
-        f->unregisterAction(action);
-        return;
-    }
-    f->registerAction(action, p);
-    if (e.fieldValue(*f) != e.storedValue(*f))
+    TCDVField* f = registeredField(e, action, p);
+    if (f && e.fieldValue(*f) != e.storedValue(*f))
         for (int i = 1; i < p.size(); ++i)
             e.RunSection(p[i]);
 }
 
 void actMapByLength(TCDV& e, const QString& action, const QStringList& p)
 {
-    TCDVField* f = p.isEmpty() ? nullptr : e.findField(p[0]);
+    TCDVField* f = registeredField(e, action, p);
     if (!f)
         return;
-    if (p.size() == 1) {
-        f->unregisterAction(action);
-        return;
-    }
-    f->registerAction(action, p);
     const int length = int(e.fieldValue(*f).size());
     for (int i = 1; i + 1 < p.size(); i += 2) {
         const QString& cond = p[i];
@@ -166,16 +160,11 @@ void actMap(TCDV& e, const QString&, const QStringList& p)
 
 void actIndirectMap(TCDV& e, const QString& action, const QStringList& p)
 {
-    TCDVField* f = p.isEmpty() ? nullptr : e.findField(p[0]);
+    if (p.size() == 2 || p.size() == 3)
+        throw RazError(QStringLiteral("Missing parameter for %1").arg(action));
+    TCDVField* f = registeredField(e, action, p);
     if (!f)
         return;
-    if (p.size() == 1) {
-        f->unregisterAction(action);
-        return;
-    }
-    if (p.size() < 4)
-        throw RazError(QStringLiteral("Missing parameter for %1").arg(action));
-    f->registerAction(action, p);
     const QString param = p.size() == 4 ? e.fieldValue(*f) : e.valueOf(p[4]);
     TQuery q(p[2], p[3]);
     if (!q.paramNames().isEmpty())
@@ -226,17 +215,8 @@ void actSetQuery(TCDV& e, const QString&, const QStringList& p)
 
 void actVINExplosion(TCDV& e, const QString& action, const QStringList& p)
 {
-    TCDVField* vin = p.isEmpty() ? nullptr : e.findField(p[0]);
-    if (!vin)
-        return;
-    if (p.size() == 1) {
-        vin->unregisterAction(action);
-        setValidateType(*vin, TCDVValidateType::cvtImmediate);
-        return;
-    }
-    vin->registerAction(action, p);
-    setValidateType(*vin, TCDVValidateType::cvtOnExit);
-    if (e.currentField() != vin)
+    TCDVField* vin = switchToOnExit(e, action, p);
+    if (!vin || e.currentField() != vin)
         return;
     const QString value = e.fieldValue(*vin);
     if (value == e.storedValue(*vin))
@@ -256,18 +236,11 @@ void actVINExplosion(TCDV& e, const QString& action, const QStringList& p)
 
 void actZipExplosion(TCDV& e, const QString& action, const QStringList& p)
 {
-    TCDVField* zip = p.isEmpty() ? nullptr : e.findField(p[0]);
+    if (p.size() == 2)
+        throw RazError(QStringLiteral("Missing parameter for %1").arg(action));
+    TCDVField* zip = switchToOnExit(e, action, p);
     if (!zip)
         return;
-    if (p.size() == 1) {
-        zip->unregisterAction(action);
-        setValidateType(*zip, TCDVValidateType::cvtImmediate);
-        return;
-    }
-    if (p.size() < 3)
-        throw RazError(QStringLiteral("Missing parameter for %1").arg(action));
-    zip->registerAction(action, p);
-    setValidateType(*zip, TCDVValidateType::cvtOnExit);
     const QString zipValue = e.fieldValue(*zip);
     if (zipValue == e.storedValue(*zip))
         return;
