@@ -1,0 +1,113 @@
+#include "host/name_value_list.h"
+
+namespace raz {
+
+void NameValueList::clear()
+{
+    m_lines.clear();
+    m_index.clear();
+    m_indexValid = true;
+}
+
+void NameValueList::rebuildIndex() const
+{
+    m_index.clear();
+    m_index.reserve(m_lines.size());
+    // Backwards, so that the first of two lines with one name wins.
+    for (int i = int(m_lines.size()) - 1; i >= 0; --i)
+        m_index.insert(nameAt(i).toLower(), i);
+    m_indexValid = true;
+}
+
+int NameValueList::indexOfName(const QString& name) const
+{
+    if (!m_indexValid)
+        rebuildIndex();
+    return m_index.value(name.toLower(), -1);
+}
+
+QString NameValueList::value(const QString& name) const
+{
+    const int i = indexOfName(name);
+    return i < 0 ? QString() : valueAt(i);
+}
+
+void NameValueList::setValue(const QString& name, const QString& value)
+{
+    const int i = indexOfName(name);
+    if (value.isEmpty()) {
+        if (i >= 0) {
+            m_lines.removeAt(i);
+            m_indexValid = false;
+        }
+        return;
+    }
+    const QString line = name + QLatin1Char('=') + value;
+    if (i >= 0) {
+        m_lines[i] = line;
+        return;
+    }
+    m_lines << line;
+    if (m_indexValid)
+        m_index.insert(name.toLower(), int(m_lines.size()) - 1);
+}
+
+QString NameValueList::nameAt(int i) const
+{
+    const QString& line = m_lines.at(i);
+    const int eq = int(line.indexOf(QLatin1Char('=')));
+    return eq < 0 ? QString() : line.left(eq);
+}
+
+QString NameValueList::valueAt(int i) const
+{
+    const QString& line = m_lines.at(i);
+    const int eq = int(line.indexOf(QLatin1Char('=')));
+    return eq < 0 ? QString() : line.mid(eq + 1);
+}
+
+QStringList splitCommaText(const QString& text)
+{
+    QStringList items;
+    const int n = int(text.size());
+    const auto blank = [&](int i) { return i < n && text[i].unicode() <= ' '; };
+    int i = 0;
+    while (blank(i))
+        ++i;
+    while (i < n) {
+        QString item;
+        if (text[i] == QLatin1Char('"')) {
+            ++i;
+            while (i < n) {
+                if (text[i] == QLatin1Char('"')) {
+                    if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
+                        item += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += text[i++];
+            }
+        } else {
+            const int start = i;
+            while (i < n && text[i].unicode() > ' ' && text[i] != QLatin1Char(','))
+                ++i;
+            item = text.mid(start, i - start);
+        }
+        items << item;
+        while (blank(i))
+            ++i;
+        if (i < n && text[i] == QLatin1Char(',')) {
+            ++i;
+            if (i == n)
+                items << QString();
+            while (blank(i))
+                ++i;
+        }
+    }
+    return items;
+}
+
+} // namespace raz

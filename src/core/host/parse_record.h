@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace raz {
+
+// The record a host message is built from and parsed into, as the codec sees
+// it: named, typed fields. A dataset adapts itself to it; fields are found by
+// name without regard to case, then addressed by index.
+class ParseRecord {
+public:
+    // The storage type of a field, which decides how a message value is stored.
+    enum class FieldType { Text, Boolean, Integer, Float, Currency, Date };
+
+    virtual ~ParseRecord() = default;
+
+    // Index of the field with that name, -1 when the record has none.
+    virtual int indexOf(const QString& name) const = 0;
+    virtual FieldType type(int field) const = 0;
+    // The stored value: a null QVariant for an empty field; otherwise a QString,
+    // bool, integer, double or QDate as the type says.
+    virtual QVariant value(int field) const = 0;
+    // Stores a value of the field's type (a null QVariant clears the field).
+    // The record puts itself in edit state when it needs to.
+    virtual void setValue(int field, const QVariant& value) = 0;
+    // The field's display text: the clear text of an encrypted field, the value's
+    // text otherwise.
+    virtual QString displayText(int field) const = 0;
+    virtual void setDisplayText(int field, const QString& text) = 0;
+
+    bool hasField(const QString& name) const { return indexOf(name) >= 0; }
+};
+
+} // namespace raz
