@@ -1,5 +1,6 @@
 #include "host/message_layout.h"
 
+#include "app/comma_text.h"
 #include "app/raz_error.h"
 #include "host/name_value_list.h"
 
@@ -650,7 +651,7 @@ MessageLayout::MessageLayout(QList<LayoutEntry> entries, QChar splitSeparator)
             throw RazError(QStringLiteral("Layout entries %1 and %2 share section %3, position %4")
                                .arg(m_entries[i - 1].name, e.name).arg(e.section).arg(e.position));
         if (e.names.isEmpty())
-            e.names = splitCommaText(e.name);
+            e.names = parseCommaText(e.name);
         e.placeholder = e.name.compare(QLatin1String("NA"), Qt::CaseInsensitive) == 0
             || e.name.compare(QLatin1String("NotUsed"), Qt::CaseInsensitive) == 0;
         if (i == 0 || m_entries[i - 1].section != e.section)

@@ -38,8 +38,4 @@ private:
     mutable bool m_indexValid = false;
 };
 
-// Splits comma text: items separated by commas or blanks, an item in double
-// quotes may hold either ("" stands for one quote).
-QStringList splitCommaText(const QString& text);
-
 } // namespace raz

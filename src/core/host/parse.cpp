@@ -1,6 +1,7 @@
 #include "host/parse.h"
 
 #include "app/clock.h"
+#include "app/comma_text.h"
 #include "app/prompt.h"
 #include "app/raz_error.h"
 #include "host/field_value.h"
@@ -495,7 +496,7 @@ void TParse::apply(ParseRecord& record, const LayoutEntry& entry, QStringView ra
         applyValue(record, entry.names.first(), entry.kind, text, list);
         return;
     }
-    const QStringList parts = splitCommaText(text);
+    const QStringList parts = parseCommaText(text);
     for (int i = 0; i < entry.names.size(); ++i) {
         const QString part = i < parts.size() ? parts[i] : QString();
         if (!part.isEmpty()) {
