@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace raz {
 
@@ -37,6 +38,10 @@ private:
     mutable QHash<QString, int> m_index; // lower-case name -> first line
     mutable bool m_indexValid = false;
 };
+
+// The key under which a name is found without regard to case. Names are
+// ASCII in practice, folded here without the cost of a full Unicode mapping.
+QString nameKey(QStringView name);
 
 // Splits comma text: items separated by commas or blanks, an item in double
 // quotes may hold either ("" stands for one quote).
