@@ -1,0 +1,36 @@
+#pragma once
+
+#include "host/host_link.h"
+
+#include <QString>
+
+namespace raz {
+
+// The sign-on values the web-service calls need, kept once for the process so
+// that they are fetched from the host link only when they change. Filled at
+// sign-on; the service calls update a value whenever the host link returns a
+// different one. The password is held in memory only and never written anywhere.
+class TCacheValues {
+public:
+    static TCacheValues& instance();
+
+    QString StateAbbreviation;
+    QString CMF;
+    QString UserID;
+    QString ProductIdent;
+    QString RegistryKey = THostLink::RegistryKey;
+    QString Password;
+    QString Jurisdiction;
+    QString Token;
+    QString Ticket;
+    bool UseTokenSignOn = false;
+    int TokenTimeout = 1800; // seconds ("HlinkTokenTimeout")
+
+    // Forgets every value.
+    void clear();
+
+private:
+    TCacheValues() = default;
+};
+
+} // namespace raz

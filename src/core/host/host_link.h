@@ -1,0 +1,142 @@
+#pragma once
+
+#include "host/host_link_dialogs.h"
+#include "host/host_link_log.h"
+#include "host/host_link_settings.h"
+#include "host/host_link_socket.h"
+#include "host/host_transport.h"
+
+#include <QDateTime>
+#include <QString>
+#include <memory>
+
+namespace raz {
+
+// The host link: sign-on, the signed-on user's preferences and password, tokens
+// and tickets for the web services, terminal information, host messages, host
+// sessions, and the dealer-system sockets. Every call that reaches the host blocks
+// until the host answers or the settings' time-out passes; every exchange is
+// written to the communications log with its secrets masked.
+//
+// Refusals the person must see (a refused sign-on, a failed password change) are
+// shown through the prompt, as the link's own message; lastMessage() keeps the
+// text for callers without a screen.
+class THostLink {
+public:
+    // The settings key the host-link calls pass along ("key").
+    static inline const QString RegistryKey = QStringLiteral("\\Software\\MOX\\ORBEX");
+
+    // Results of HlinkMoxHostUpdatePw.
+    enum UpdatePwResult { UpdatePwDone = 0, UpdatePwAborted = 3, UpdatePwFailed = 4, UpdatePwUnrecognized = 5 };
+    // Results of HlinkMoxHostOpen besides 0 (open).
+    enum OpenResult { OpenDone = 0, OpenRefused = 1, OpenNotSignedOn = 2, OpenNoAnswer = 3 };
+
+    // dialogs may be null: every form is then declined.
+    THostLink(HostLinkSettings settings, const QString& logPath, THostLinkDialogs* dialogs = nullptr);
+    ~THostLink();
+    THostLink(const THostLink&) = delete;
+    THostLink& operator=(const THostLink&) = delete;
+
+    // Terminal.
+    void HlinkInitTerminal2(const QString& cmf, const QString& product);
+    void HlinkInitialize(const QString& application, const QString& key);
+
+    // Sign-on and the signed-on user.
+    bool HlinkPreAuthenticate(const QString& cmf, const QString& user, const QString& password, const QString& key,
+                              const QString& product);
+    QString HlinkGetLastPassword() const { return m_lastPassword; }
+    QString HlinkGetUserName() const { return m_displayName; }
+    bool HlinkIsAuthPrefExist();
+    bool HlinkMoxAuthPref();
+    bool HlinkMoxResetPassword(const QString& path, const QString& cmf, const QString& user, const QString& product,
+                               const QString& key);
+    int HlinkMoxHostUpdatePw(const QString& cmf, const QString& product, const QString& user);
+
+    // Tokens and tickets.
+    void HlinkClearToken();
+    QString HlinkGetToken(const QString& cmf, const QString& product, const QString& user);
+    QString HlinkGetTicket(const QString& service);
+
+    // Terminal information.
+    QString HlinkGetCMF() const;
+    QString HlinkGetJurisdiction() const { return m_jurisdiction; }
+    QString HlinkGetRegion();
+    QString HlinkPCID();
+
+    // Proxy values for the web-service calls.
+    bool HlinkGetUseProxyServer() const { return m_settings.useProxyServer; }
+    int HlinkGetProxyPort() const { return m_settings.proxyPort; }
+    QString HlinkGetProxyServer() const { return m_settings.proxyServer; }
+    QString HlinkGetProxyUser() const { return m_settings.proxyUser; }
+    QString HlinkGetProxyPassword() const { return m_settings.proxyPassword; }
+
+    // Host messages and program updates.
+    bool HlinkMessagePending();
+    void HlinkViewMsg();
+    void HlinkEnableMessage(const QString& cmf);
+    void HlinkUpdatePending(bool& pending);
+
+    // Set-up and the communications log.
+    bool HlinkConfiguration();
+    QString HlinkViewLog() const { return m_log.path(); }
+
+    // Host sessions.
+    int HlinkMoxHostOpen(int mode, const QString& user, const QString& product);
+    void HlinkMoxHostClose();
+
+    // Dealer-system sockets.
+    bool HlinkSocketOpen(const QString& address, quint16 port) { return m_socket.open(address, port); }
+    bool HlinkSocketWriteFromFile(const QString& path) { return m_socket.writeFromFile(path); }
+    bool HlinkSocketWriteFromFileDelim(const QString& path, char delimiter)
+    {
+        return m_socket.writeFromFileDelim(path, delimiter);
+    }
+    bool HlinkSocketReadUntilToFile(const QString& path, const QByteArray& terminator, int timeoutSeconds)
+    {
+        return m_socket.readUntilToFile(path, terminator, timeoutSeconds);
+    }
+    bool HlinkSocketReadUntilToFileDelim(const QString& path, char delimiter, int timeoutSeconds)
+    {
+        return m_socket.readUntilToFileDelim(path, delimiter, timeoutSeconds);
+    }
+    void HlinkSocketClose() { m_socket.close(); }
+
+    // The text of the last refusal or failure.
+    const QString& lastMessage() const { return m_lastMessage; }
+    bool isSignedOn() const { return !m_token.isEmpty(); }
+    const HostLinkSettings& settings() const { return m_settings; }
+
+private:
+    HostTransport::Reply call(const QByteArray& method, const QString& path, const QJsonObject* body = nullptr,
+                              bool withToken = false, const QUrlQuery& query = {});
+    bool fail(const QString& text, bool show);
+    void dropToken();
+    QString machineIdentifier() const;
+
+    HostLinkSettings m_settings;
+    HostLinkLog m_log;
+    HostTransport m_transport;
+    HostLinkSocket m_socket;
+    DeclineHostLinkDialogs m_declining;
+    THostLinkDialogs* m_dialogs;
+
+    QString m_application;
+    QString m_terminalCmf;
+    QString m_product;
+    QString m_messageCmf;
+    QString m_region;
+    QString m_pcid;
+    QString m_pcidCmf;
+
+    QString m_token;
+    QDateTime m_tokenExpires;
+    QString m_cmf;
+    QString m_user;
+    QString m_displayName;
+    QString m_jurisdiction;
+    QString m_lastPassword;
+    qint64 m_session = -1;
+    QString m_lastMessage;
+};
+
+} // namespace raz

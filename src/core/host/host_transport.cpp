@@ -1,0 +1,141 @@
+#include "host/host_transport.h"
+
+#include "host/host_link_log.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QTimer>
+#include <QUrl>
+
+namespace raz {
+
+HostTransport::HostTransport(HostLinkSettings settings, HostLinkLog* log)
+    : m_settings(std::move(settings)), m_log(log)
+{
+}
+
+HostTransport::~HostTransport() = default;
+
+bool HostTransport::loadCertificate(QString* error)
+{
+    if (!m_pinned.isNull())
+        return true;
+    if (m_settings.certificatePath.isEmpty()) {
+        *error = QStringLiteral("No host certificate is configured.");
+        return false;
+    }
+    const auto certs = QSslCertificate::fromPath(m_settings.certificatePath, QSsl::Pem);
+    if (certs.size() != 1) {
+        *error = QStringLiteral("The host certificate %1 cannot be read.").arg(m_settings.certificatePath);
+        return false;
+    }
+    m_pinned = certs.first();
+    return true;
+}
+
+HostTransport::Reply HostTransport::call(const QByteArray& method, const QString& path, const QJsonObject* body,
+                                         const QString& bearer, const QUrlQuery& query)
+{
+    Reply result;
+    const QByteArray payload = body ? QJsonDocument(*body).toJson(QJsonDocument::Compact) : QByteArray();
+    QString target = path;
+    if (!query.isEmpty())
+        target += QLatin1Char('?') + query.toString(QUrl::FullyEncoded);
+    QElapsedTimer clock;
+    clock.start();
+    if (!loadCertificate(&result.error)) {
+        if (m_log)
+            m_log->note(QStringLiteral("%1 %2 refused: %3").arg(QString::fromLatin1(method), target, result.error));
+        return result;
+    }
+    if (!m_network) {
+        m_network = std::make_unique<QNetworkAccessManager>();
+        m_network->setProxy(QNetworkProxy::NoProxy);
+        m_network->setAutoDeleteReplies(false);
+    }
+
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(m_settings.address);
+    url.setPort(m_settings.port);
+    url.setPath(path);
+    if (!query.isEmpty())
+        url.setQuery(query);
+
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates({m_pinned});
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    tls.setProtocol(QSsl::TlsV1_2OrLater);
+
+    QNetworkRequest request(url);
+    request.setSslConfiguration(tls);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setTransferTimeout(m_settings.timeoutSeconds * 1000);
+    if (body)
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    if (!bearer.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + bearer.toLatin1());
+
+    std::unique_ptr<QNetworkReply> reply(m_network->sendCustomRequest(request, method, payload));
+    bool wrongPeer = false;
+    // The trust store holds only the configured certificate; checking the peer's
+    // certificate byte for byte as well pins it even if the store were widened.
+    QObject::connect(reply.get(), &QNetworkReply::encrypted, reply.get(), [&] {
+        if (reply->sslConfiguration().peerCertificate() != m_pinned) {
+            wrongPeer = true;
+            reply->abort();
+        }
+    });
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    deadline.start(m_settings.timeoutSeconds * 1000);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+
+    const QByteArray answer = reply->readAll();
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    result.reached = result.status != 0 && !wrongPeer;
+    if (!result.reached) {
+        if (wrongPeer)
+            result.error = QStringLiteral("The host presented a certificate other than the configured one.");
+        else if (reply->error() == QNetworkReply::SslHandshakeFailedError)
+            result.error = QStringLiteral("The host's certificate does not match the configured certificate %1.")
+                               .arg(m_settings.certificatePath);
+        else if (!deadline.isActive())
+            result.error = QStringLiteral("The host did not answer within %1 seconds.").arg(m_settings.timeoutSeconds);
+        else
+            result.error = QStringLiteral("The host cannot be reached: %1").arg(reply->errorString());
+    } else if (!answer.isEmpty()) {
+        QJsonParseError parseError;
+        const QJsonDocument doc = QJsonDocument::fromJson(answer, &parseError);
+        if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
+            result.reached = false;
+            result.error = QStringLiteral("The host sent an answer that cannot be read (%1 bytes, status %2).")
+                               .arg(answer.size())
+                               .arg(result.status);
+        } else {
+            result.body = doc.object();
+            result.error = result.body.value(QStringLiteral("error")).toString();
+        }
+    }
+    if (!result.ok() && result.error.isEmpty())
+        result.error = QStringLiteral("The host refused the request (status %1).").arg(result.status);
+    if (m_log) {
+        m_log->exchange(method, target, result.reached ? result.status : 0, clock.elapsed(), payload, answer);
+        if (!result.reached)
+            m_log->note(QStringLiteral("  ! ") + result.error);
+    }
+    return result;
+}
+
+} // namespace raz

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "host/host_link_settings.h"
+
+#include <QJsonObject>
+#include <QSslCertificate>
+#include <QUrlQuery>
+#include <memory>
+
+class QNetworkAccessManager;
+
+namespace raz {
+
+class HostLinkLog;
+
+// One blocking JSON exchange with the host over HTTPS. The caller waits in a
+// local event loop until the answer comes or the time-out passes. The host must
+// present exactly the certificate named in the settings; anything else is refused
+// before a byte of the request is sent.
+class HostTransport {
+public:
+    struct Reply {
+        bool reached = false; // false: no answer (connection, TLS or time-out)
+        int status = 0;       // HTTP status when reached
+        QJsonObject body;
+        QString error;        // the host's "error" text, or why there was no answer
+
+        bool ok() const { return reached && status >= 200 && status < 300; }
+    };
+
+    HostTransport(HostLinkSettings settings, HostLinkLog* log);
+    ~HostTransport();
+    HostTransport(const HostTransport&) = delete;
+    HostTransport& operator=(const HostTransport&) = delete;
+
+    Reply call(const QByteArray& method, const QString& path, const QJsonObject* body = nullptr,
+               const QString& bearer = QString(), const QUrlQuery& query = {});
+
+    const HostLinkSettings& settings() const { return m_settings; }
+
+private:
+    bool loadCertificate(QString* error);
+
+    HostLinkSettings m_settings;
+    HostLinkLog* m_log;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    QSslCertificate m_pinned;
+};
+
+} // namespace raz

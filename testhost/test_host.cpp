@@ -1,0 +1,75 @@
+#include "test_host.h"
+
+#include "host_certificate.h"
+#include "host_server.h"
+#include "message_service.h"
+#include "password_reset_service.h"
+#include "session_service.h"
+#include "sign_on_service.h"
+#include "terminal_service.h"
+#include "ticket_service.h"
+
+#include "app/raz_error.h"
+
+#include <QSslConfiguration>
+
+namespace raz::testhost {
+
+TestHost::TestHost(const QString& dataDir, QObject* parent)
+    : QObject(parent), m_store(dataDir), m_users(m_store), m_tokens(m_store)
+{
+    // The routing table: each service adds its own paths. File, accounting,
+    // transaction and web-service endpoints are added here the same way.
+    m_signOn = std::make_unique<SignOnService>(m_store, m_users, m_tokens);
+    m_passwordReset = std::make_unique<PasswordResetService>(m_store, m_users);
+    m_tickets = std::make_unique<TicketService>(m_tokens);
+    m_terminal = std::make_unique<TerminalService>(m_store, m_users);
+    m_messages = std::make_unique<MessageService>(m_store, m_tokens);
+    m_sessions = std::make_unique<SessionService>(m_store, m_tokens);
+    m_signOn->addRoutes(m_router);
+    m_passwordReset->addRoutes(m_router);
+    m_tickets->addRoutes(m_router);
+    m_terminal->addRoutes(m_router);
+    m_messages->addRoutes(m_router);
+    m_sessions->addRoutes(m_router);
+}
+
+TestHost::~TestHost()
+{
+    // Connections refer to the router: end them before the members go.
+    delete m_server;
+}
+
+void TestHost::seedDemo()
+{
+    if (!m_users.company(QString::fromLatin1(DemoCmf)))
+        m_users.putCompany(QString::fromLatin1(DemoCmf), QStringLiteral("Demo Motors"), QStringLiteral("IN"));
+    if (!m_users.user(QString::fromLatin1(DemoCmf), QString::fromLatin1(DemoUser)))
+        m_users.addUser(QString::fromLatin1(DemoCmf), QString::fromLatin1(DemoUser), QStringLiteral("Demo Clerk"),
+                        QString::fromLatin1(DemoPassword));
+}
+
+void TestHost::listen(const QHostAddress& address, quint16 port)
+{
+    const HostCertificate identity = HostCertificate::loadOrCreate(m_store.dataDir());
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(identity.certificate());
+    tls.setPrivateKey(identity.key());
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone); // clients do not present certificates
+    tls.setProtocol(QSsl::TlsV1_2OrLater);
+    m_server = new HostServer(tls, m_router, this);
+    if (!m_server->listen(address, port))
+        throw RazError(QStringLiteral("Cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(m_server->errorString()));
+}
+
+QHostAddress TestHost::address() const
+{
+    return m_server ? m_server->serverAddress() : QHostAddress();
+}
+
+quint16 TestHost::port() const
+{
+    return m_server ? m_server->serverPort() : 0;
+}
+
+} // namespace raz::testhost

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "host_store.h"
+#include "router.h"
+#include "token_store.h"
+#include "user_directory.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <memory>
+
+namespace raz::testhost {
+
+class HostServer;
+class MessageService;
+class PasswordResetService;
+class SessionService;
+class SignOnService;
+class TerminalService;
+class TicketService;
+
+// The test host: its store, the services and their routes, and the HTTPS server.
+class TestHost : public QObject {
+    Q_OBJECT
+public:
+    // The company and clerk the "--demo" seed adds (see README).
+    static constexpr const char* DemoCmf = "DEMO01";
+    static constexpr const char* DemoUser = "CLERK1";
+    static constexpr const char* DemoPassword = "train1";
+
+    explicit TestHost(const QString& dataDir, QObject* parent = nullptr);
+    ~TestHost() override;
+
+    // Adds the demo company and clerk unless they exist.
+    void seedDemo();
+    // Starts listening (port 0 = any free port); throws when it cannot.
+    void listen(const QHostAddress& address, quint16 port);
+    QHostAddress address() const;
+    quint16 port() const;
+
+    HostStore& store() { return m_store; }
+    UserDirectory& users() { return m_users; }
+    const Router& router() const { return m_router; }
+
+private:
+    HostStore m_store;
+    UserDirectory m_users;
+    TokenStore m_tokens;
+    Router m_router;
+    std::unique_ptr<SignOnService> m_signOn;
+    std::unique_ptr<PasswordResetService> m_passwordReset;
+    std::unique_ptr<TicketService> m_tickets;
+    std::unique_ptr<TerminalService> m_terminal;
+    std::unique_ptr<MessageService> m_messages;
+    std::unique_ptr<SessionService> m_sessions;
+    HostServer* m_server = nullptr;
+};
+
+} // namespace raz::testhost

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "host/host_link_settings.h"
+
+#include <QMap>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace raz::test {
+
+// A real raz-testhost on a free loopback port, with its own data folder, for as
+// long as the object lives. Settings are applied before it starts; users can be
+// added while it runs.
+class TestHostProcess {
+public:
+    struct Options {
+        QMap<QString, QString> settings; // test-host settings ("pbkdf2_iterations" ...)
+        bool demo = true;                // the demo company "DEMO01" and clerk "CLERK1"
+    };
+
+    // program: path of the raz-testhost executable (RAZ_BIN_DIR "/raz-testhost").
+    TestHostProcess(const QString& program, const Options& options);
+    ~TestHostProcess();
+    TestHostProcess(const TestHostProcess&) = delete;
+    TestHostProcess& operator=(const TestHostProcess&) = delete;
+
+    quint16 port() const { return m_port; }
+    QString dataDir() const { return m_dir.path(); }
+    QString certificatePath() const { return m_dir.filePath(QStringLiteral("certificate.pem")); }
+    // Settings that make a host link talk to this host.
+    HostLinkSettings linkSettings() const;
+
+    // Runs "raz-testhost ARGS --data DIR" with the given standard input; throws
+    // with its error output when it fails. Returns its standard output.
+    QByteArray run(QStringList args, const QByteArray& input = {}) const;
+    void addUser(const QString& cmf, const QString& user, const QString& displayName, const QString& password) const;
+    void setSetting(const QString& name, const QString& value) const;
+    // Lines of the outbox (codes sent to users and to support), tab-separated.
+    QStringList outbox(const QString& cmf) const;
+
+private:
+    QString m_program;
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    quint16 m_port = 0;
+};
+
+} // namespace raz::test
