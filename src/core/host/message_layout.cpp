@@ -664,6 +664,8 @@ MessageLayout::MessageLayout(QList<LayoutEntry> entries, QChar splitSeparator)
         m_nameCount += int(e.names.size());
         e.placeholder = e.name.compare(QLatin1String("NA"), Qt::CaseInsensitive) == 0
             || e.name.compare(QLatin1String("NotUsed"), Qt::CaseInsensitive) == 0;
+        e.plainText = !e.placeholder && e.names.size() == 1
+            && (e.kind == FieldKind::Text || e.kind == FieldKind::Msg);
         if (i == 0 || m_entries[i - 1].section != e.section)
             m_freeText[size_t(e.section)] = e.kind == FieldKind::Rest && e.name == QLatin1String("Section9");
     }

@@ -38,6 +38,8 @@ struct LayoutEntry {
     int nameOffset = 0; // where names start in the layout's list of all entry names
     // "NA" and "NotUsed" entries hold a place and always travel empty.
     bool placeholder = false;
+    // A plain text entry for one field (kind Text or Msg): the codec's fast path.
+    bool plainText = false;
     // Split entries: the last of a run of consecutive entries of one field, and
     // the characters the whole run holds (0 = unbounded).
     bool splitEnd = false;

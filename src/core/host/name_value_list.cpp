@@ -34,7 +34,10 @@ QString NameValueList::value(const QString& name) const
 
 void NameValueList::setValue(const QString& name, const QString& value)
 {
-    const int i = indexOfName(name);
+    if (!m_indexValid)
+        rebuildIndex();
+    const QString key = nameKey(name);
+    const int i = m_index.value(key, -1);
     if (value.isEmpty()) {
         if (i >= 0) {
             m_lines.removeAt(i);
@@ -48,8 +51,7 @@ void NameValueList::setValue(const QString& name, const QString& value)
         return;
     }
     m_lines << line;
-    if (m_indexValid)
-        m_index.insert(nameKey(name), int(m_lines.size()) - 1);
+    m_index.insert(key, int(m_lines.size()) - 1);
 }
 
 QString NameValueList::nameAt(int i) const
@@ -57,6 +59,13 @@ QString NameValueList::nameAt(int i) const
     const QString& line = m_lines.at(i);
     const int eq = int(line.indexOf(QLatin1Char('=')));
     return eq < 0 ? QString() : line.left(eq);
+}
+
+QStringView NameValueList::valueView(int i) const
+{
+    const QString& line = m_lines.at(i);
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    return eq < 0 ? QStringView() : QStringView(line).mid(eq + 1);
 }
 
 QString NameValueList::valueAt(int i) const

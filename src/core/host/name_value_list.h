@@ -30,6 +30,7 @@ public:
     // Name and value of line i (text before and after the first "=").
     QString nameAt(int i) const;
     QString valueAt(int i) const;
+    QStringView valueView(int i) const;
 
 private:
     void rebuildIndex() const;

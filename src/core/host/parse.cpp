@@ -29,14 +29,11 @@ public:
     explicit ListRecord(const NameValueList& list) : m_read(&list) {}
     explicit ListRecord(NameValueList& list) : m_read(&list), m_write(&list) {}
 
+    // Every name is a field: the codec asks once per layout name, so a name
+    // asked twice just gets a second index for the same line.
     int indexOf(const QString& name) const override
     {
-        const QString key = nameKey(name);
-        const auto it = m_ids.constFind(key);
-        if (it != m_ids.cend())
-            return *it;
         m_names << name;
-        m_ids.insert(key, int(m_names.size()) - 1);
         return int(m_names.size()) - 1;
     }
     FieldType type(int) const override { return FieldType::Text; }
@@ -48,12 +45,17 @@ public:
     }
     QString displayText(int field) const override { return m_read->value(m_names.at(field)); }
     void setDisplayText(int field, const QString& text) override { setValue(field, text); }
+    bool textOf(int field, QStringView* text) const override
+    {
+        const int line = m_read->indexOfName(m_names.at(field));
+        *text = line < 0 ? QStringView() : m_read->valueView(line);
+        return true;
+    }
 
 private:
     const NameValueList* m_read;
     NameValueList* m_write = nullptr;
     mutable QStringList m_names;
-    mutable QHash<QString, int> m_ids;
 };
 
 // A message value after its kind is decoded, before it meets the field's type.
@@ -215,9 +217,12 @@ bool holdsSeparator(QStringView value, bool rest)
 {
     if (rest)
         return value.contains(QLatin1Char('%'));
+    // One test a character: '$', '%' and '^' are bits of a mask over the 64
+    // codes from '$' on.
+    constexpr quint64 mask = 1 | (quint64(1) << (u'%' - u'$')) | (quint64(1) << (u'^' - u'$'));
     for (QChar c : value) {
-        const char16_t u = c.unicode();
-        if (unsigned(u - u'$') <= 1u || u == u'^')
+        const unsigned d = unsigned(c.unicode()) - u'$';
+        if (d < 64 && ((mask >> d) & 1))
             return true;
     }
     return false;
@@ -324,7 +329,18 @@ QString TParse::build(const ParseRecord& record, const MessageLayout& layout, bo
     int section = 1;
     int position = 1;
     for (const LayoutEntry& entry : layout.entries()) {
-        const QStringView value = entryValue(record, entry, fields, list, holder, scratch);
+        QStringView value;
+        const int field = fields[entry.nameOffset];
+        // Most entries are text the record holds as text: no conversion, no copy.
+        if (entry.plainText && field >= 0 && record.textOf(field, &value)) {
+            value = trimView(value);
+            if (holdsSeparator(value, false)) {
+                conversionError(entry.name, value, separatorError(false));
+                continue;
+            }
+        } else {
+            value = entryValue(record, entry, fields, list, holder, scratch);
+        }
         if (value.isEmpty())
             continue;
         const int carets = entry.section - section;
@@ -533,8 +549,14 @@ void TParse::parse(ParseRecord& record, const QString& reply, const MessageLayou
                && (entries[index].section < section
                    || (entries[index].section == section && entries[index].position < position)))
             ++index;
-        if (index < count && entries[index].section == section && entries[index].position == position)
-            apply(record, entries[index], fields, QStringView(text + start, end - start), list);
+        if (index < count && entries[index].section == section && entries[index].position == position) {
+            const LayoutEntry& entry = entries[index];
+            const int field = fields[entry.nameOffset];
+            if (entry.kind == FieldKind::Text && entry.plainText && field >= 0)
+                storeText(record, field, entry.name, trimView(QStringView(text + start, end - start)));
+            else
+                apply(record, entry, fields, QStringView(text + start, end - start), list);
+        }
     };
 
     bool terminated = false;
