@@ -5,7 +5,7 @@
 #include "data/database.h"
 #include "data/table_builder.h"
 #include "support/scripted_prompt.h"
-#include "support/temp_root.h"
+#include "support/app_root.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +16,11 @@ namespace raz::test {
 // settings beyond CompL1 are left out on purpose).
 class CompanyFixture : public ::testing::Test {
 protected:
-    TempRoot root;
+    AppRoot root;
     ScriptedPrompt prompt;
 
     void SetUp() override
     {
-        TDatabase::shutdown();
-        ZAZAVizavidivav::create({root.path(), QStringLiteral(RAZ_BIN_DIR "/raz")});
         auto& db = TDatabase::instance();
         db.bind(QStringLiteral("dbData"), app().DataPath());
         TTableBuilder::createTable(data(), QStringLiteral("Company"),
@@ -34,13 +32,6 @@ protected:
                                     {"CompS2", TFieldType::String, 10}, {"CompM1", TFieldType::String, 8},
                                     {"CompM2", TFieldType::String, 8}, {"CompL1", TFieldType::String, 60}});
     }
-    void TearDown() override
-    {
-        TCompany::reset();
-        ZAZAVizavidivav::reset();
-        TDatabase::shutdown();
-    }
-
     static QString data() { return TDatabase::instance().schema(QStringLiteral("dbData")); }
 
     void addCompany(int id, const QString& name, const QString& cmf, const QString& type = QString(),

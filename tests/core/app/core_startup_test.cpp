@@ -7,7 +7,7 @@
 #include "data/seed_loader.h"
 #include "data/sql_translator.h"
 #include "support/scripted_prompt.h"
-#include "support/temp_root.h"
+#include "support/app_root.h"
 
 #include <QFile>
 #include <QProcess>
@@ -41,19 +41,8 @@ QList<QStringList> seedRows(const QString& file)
 
 class CoreStartupTest : public ::testing::Test {
 protected:
-    TempRoot root;
+    AppRoot root;
     ScriptedPrompt prompt;
-
-    void SetUp() override
-    {
-        TDatabase::shutdown();
-        ZAZAVizavidivav::create({root.path(), QStringLiteral(RAZ_BIN_DIR "/raz")});
-    }
-    void TearDown() override
-    {
-        ZAZAVizavidivav::reset();
-        TDatabase::shutdown();
-    }
     qint64 count(const QString& folder, const QString& table)
     {
         auto& db = TDatabase::instance();

@@ -6,7 +6,7 @@
 #include "data/table.h"
 #include "data/table_builder.h"
 #include "support/scripted_prompt.h"
-#include "support/temp_root.h"
+#include "support/app_root.h"
 
 #include <gtest/gtest.h>
 
@@ -17,26 +17,18 @@ namespace {
 
 class StationsTest : public ::testing::Test {
 protected:
-    TempRoot root;
+    AppRoot root;
     ScriptedPrompt prompt;
     std::unique_ptr<TStations> stations;
 
     void SetUp() override
     {
-        TDatabase::shutdown();
-        ZAZAVizavidivav::create({root.path(), QStringLiteral(RAZ_BIN_DIR "/raz")});
         auto& db = TDatabase::instance();
         db.bind("dbCompany", app().DataPath() + "Company 1");
         TTableBuilder::createTable(db.schema("dbCompany"), "STATIONS",
                                    {{"IvStationIdCode", TFieldType::AutoInc, 0}, {"Name", TFieldType::String, 35},
                                     {"IvSecurityCode", TFieldType::String, 8}, {"IvTerminalId", TFieldType::String, 8}});
         stations = std::make_unique<TStations>();
-    }
-    void TearDown() override
-    {
-        stations.reset();
-        ZAZAVizavidivav::reset();
-        TDatabase::shutdown();
     }
 
     void addRow(const QString& name, const QString& security, const QString& terminal)
