@@ -10,6 +10,8 @@
 #include "host/vin_params.h"
 #include "vin/vin_explosion_host.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <functional>
 
 namespace raz::test {
@@ -182,6 +184,77 @@ TEST_F(GatewayTest, AServiceThatCannotBeReachedIsAFailureWithItsReason)
     ASSERT_EQ(prompt.said().size(), 1);
     EXPECT_TRUE(prompt.said().at(0).text.startsWith(p.Message));
     EXPECT_TRUE(p.Message.contains(QStringLiteral("cannot be reached"))) << p.Message.toStdString();
+}
+
+// A forwarding proxy on loopback that takes HTTP CONNECT, as a dealer's proxy
+// would, and remembers the targets it was asked for.
+class ConnectProxy {
+public:
+    ConnectProxy() { m_server.listen(QHostAddress::LocalHost, 0); QObject::connect(&m_server, &QTcpServer::newConnection, [this] { accept(); }); }
+    quint16 port() const { return m_server.serverPort(); }
+    QStringList targets;
+
+private:
+    void accept()
+    {
+        while (QTcpSocket* client = m_server.nextPendingConnection()) {
+            client->setParent(&m_server);
+            auto* head = new QByteArray;
+            QObject::connect(client, &QTcpSocket::readyRead, client, [this, client, head] {
+                if (client->property("tunnel").toBool())
+                    return;
+                *head += client->readAll();
+                const qsizetype end = head->indexOf("\r\n\r\n");
+                if (end < 0)
+                    return;
+                const QList<QByteArray> request = head->left(head->indexOf("\r\n")).split(' ');
+                const QByteArray rest = head->mid(end + 4);
+                delete head;
+                if (request.size() < 2 || request.at(0) != "CONNECT") {
+                    client->write("HTTP/1.1 405 Method Not Allowed\r\nContent-Length: 0\r\n\r\n");
+                    client->disconnectFromHost();
+                    return;
+                }
+                targets << QString::fromLatin1(request.at(1));
+                const QList<QByteArray> target = request.at(1).split(':');
+                auto* upstream = new QTcpSocket(client);
+                upstream->connectToHost(QHostAddress::LocalHost, target.value(1).toUShort());
+                QObject::connect(upstream, &QTcpSocket::connected, client, [client, upstream, rest] {
+                    client->setProperty("tunnel", true);
+                    client->write("HTTP/1.1 200 Connection established\r\n\r\n");
+                    if (!rest.isEmpty())
+                        upstream->write(rest);
+                    QObject::connect(client, &QTcpSocket::readyRead, upstream, [client, upstream] { upstream->write(client->readAll()); });
+                    QObject::connect(upstream, &QTcpSocket::readyRead, client, [client, upstream] { client->write(upstream->readAll()); });
+                    QObject::connect(upstream, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
+                    QObject::connect(client, &QTcpSocket::disconnected, upstream, &QTcpSocket::disconnectFromHost);
+                });
+            });
+        }
+    }
+
+    QTcpServer m_server;
+};
+
+TEST_F(GatewayTest, WebServiceCallsGoThroughTheConfiguredProxy)
+{
+    signOnGateway();
+    ConnectProxy proxy;
+    HostLinkSettings settings = host().linkSettings();
+    settings.useProxyServer = true;
+    settings.proxyServer = QStringLiteral("127.0.0.1");
+    settings.proxyPort = proxy.port();
+    // The host link itself goes direct; only the gateway's calls take the proxy.
+    THostLink proxiedLink(settings, logPath());
+    ASSERT_TRUE(signOn(proxiedLink, user, Password));
+    TGateway proxied(proxiedLink, GatewaySettings(), logPath());
+    EXPECT_TRUE(proxy.targets.isEmpty()) << "sign-on went direct";
+
+    TATCParams p;
+    proxied.fillATC(p);
+    EXPECT_TRUE(proxied.SSOInATC(p)) << p.Message.toStdString();
+    EXPECT_FALSE(p.Address.isEmpty());
+    EXPECT_EQ(proxy.targets, QStringList{QStringLiteral("127.0.0.1:%1").arg(host().port())});
 }
 
 TEST_F(GatewayTest, CommonValuesComeFromTheHostLink)

@@ -2,6 +2,7 @@
 
 #include "../vin/vpic_test_support.h"
 
+#include "host/atc_hand_over.h"
 #include "host/atc_params.h"
 #include "host/nmvtis_params.h"
 #include "support/cli_process.h"
@@ -193,6 +194,47 @@ TEST_F(WebServicesTest, AtcRefusesAnotherApplicationIdentifier)
     EXPECT_EQ(p.Status, QStringLiteral("1"));
     EXPECT_TRUE(p.Address.isEmpty());
     EXPECT_EQ(p.ErrorMessage, QStringLiteral("The ATC application identifier is not known to this host."));
+}
+
+TEST_F(WebServicesTest, TheHandOverOpensTheAddressOrShowsTheServicesMessages)
+{
+    signOnGateway();
+    QList<QUrl> opened;
+    const ATCHandOver::Opener record = [&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    };
+    TATCParams send;
+    send.DealText = QStringLiteral("{\"DealNo\":\"A0002\"}");
+    EXPECT_TRUE(ATCHandOver::run(*gateway, send, record));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.at(0).scheme(), QStringLiteral("https"));
+    EXPECT_EQ(fetch(opened.at(0).toString()).status, 200);
+    EXPECT_TRUE(logged(QStringLiteral("POST /v1/ws/atc/send")) == 1);
+
+    // Linking an account: no address, the service's note is shown.
+    TATCParams link;
+    link.ATCCustomerName = QStringLiteral("Demo Motors ATC");
+    link.ATCUserName = QStringLiteral("demoatc");
+    link.ATCPassword = QStringLiteral("Atc!Secret9");
+    EXPECT_FALSE(ATCHandOver::run(*gateway, link, record));
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(link.Status, QStringLiteral("0"));
+    ASSERT_EQ(prompt.said().size(), 1);
+    EXPECT_EQ(prompt.said().at(0).kind, Prompt::Kind::Information);
+    EXPECT_EQ(prompt.said().at(0).text, link.InfoMessage);
+
+    // A refusal: its error text, nothing opened.
+    prompt.clear();
+    GatewaySettings production;
+    production.atcApplicationIdTest = production.atcApplicationIdProduction;
+    TGateway other(*this->link, production, logPath());
+    TATCParams refused;
+    EXPECT_FALSE(ATCHandOver::run(other, refused, record));
+    EXPECT_EQ(opened.size(), 1);
+    ASSERT_EQ(prompt.said().size(), 1);
+    EXPECT_EQ(prompt.said().at(0).kind, Prompt::Kind::Error);
+    EXPECT_EQ(prompt.said().at(0).text, QStringLiteral("The ATC application identifier is not known to this host."));
 }
 
 class WebCliTest : public WebServicesTest {
