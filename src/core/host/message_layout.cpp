@@ -1,5 +1,6 @@
 #include "host/message_layout.h"
 
+#include "app/comma_text.h"
 #include "app/raz_error.h"
 #include "data/comma_text.h"
 

@@ -1,6 +1,7 @@
 #include "host/parse.h"
 
 #include "app/clock.h"
+#include "app/comma_text.h"
 #include "app/prompt.h"
 #include "app/raz_error.h"
 #include "data/comma_text.h"
