@@ -2,7 +2,7 @@
 
 #include "app/comma_text.h"
 #include "app/raz_error.h"
-#include "host/name_value_list.h"
+#include "data/comma_text.h"
 
 #include <algorithm>
 #include <atomic>
