@@ -11,7 +11,8 @@ namespace raz {
 // The text forms of stored values and the conversions between them, shared by
 // the message codec and the in-memory record. Money is counted in
 // ten-thousandths (the precision of a currency field) so that amounts convert
-// without binary rounding. Failures return false with Delphi-style error texts.
+// without binary rounding. Failures return false with an error text in the
+// system's usual words ("'x' is not a valid integer value").
 struct FieldValue {
     // Amounts beyond this many ten-thousandths are refused as out of range.
     static constexpr qint64 kMoneyLimit = Q_INT64_C(9000000000000000000);
@@ -19,6 +20,12 @@ struct FieldValue {
     // A value's text: dates "mm/dd/yyyy", flags "Y"/"N", numbers in decimal
     // without trailing zeros, null as empty.
     static QString text(const QVariant& value);
+    // "mm/dd/yyyy" and "yyyymmdd"; empty for an invalid date.
+    static QString dateText(const QDate& date);
+    static QString compactDateText(const QDate& date);
+    // Writes a date into out by a pattern in which 'y', 'm' and 'd' stand for
+    // digits; out is emptied for an invalid date. Reuses out's buffer.
+    static void formatDate(const QDate& date, const char* pattern, QString* out);
     // Amount in ten-thousandths as "0.00" (rounded half away from zero).
     static QString moneyText(qint64 tenThousandths);
 
