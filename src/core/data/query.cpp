@@ -104,8 +104,11 @@ void TQuery::openCursor(QList<TFieldDef>& defs, std::vector<Row>& rows)
     static const QRegularExpression live(
         QStringLiteral(R"(^\s*select\s+\*\s+from\s+((?:\w+\.)?"(?:[^"]|"")+"|\w+)(\s+(where|order)\b.*|\s*)$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    // A compound select ("... union ...") reads several tables and is never live.
+    static const QRegularExpression compound(QStringLiteral(R"(\b(union|intersect|except)\b)"),
+                                             QRegularExpression::CaseInsensitiveOption);
     m_updateTable.clear();
-    if (const auto m = live.match(sql); m.hasMatch()) {
+    if (const auto m = live.match(sql); m.hasMatch() && !compound.match(sql).hasMatch()) {
         m_updateTable = m.captured(1);
         sql.replace(QRegularExpression(QStringLiteral("^\\s*select\\s+\\*"), QRegularExpression::CaseInsensitiveOption),
                     QStringLiteral("SELECT rowid AS \"__rowid\", *"));

@@ -9,6 +9,7 @@
 #include "data/cdv_enc_base.h"
 #include "data/database.h"
 #include "data/query.h"
+#include "data/sql_transaction.h"
 #include "data/table.h"
 #include "maintenance/explode_zip.h"
 #include "transactions/transaction_status.h"
@@ -144,6 +145,7 @@ void TdmProcess::createEngines()
 
 void TdmProcess::Open()
 {
+    loadCompanyFacts();
     m_regtIdCache = -1;
     m_inqIdCache = -1;
     m_ddvRegT->setTable(m_regt);
@@ -165,10 +167,18 @@ void TdmProcess::Close()
 
 void TdmProcess::StartRegtRules()
 {
+    // A record that may no longer change is not written to by the rules.
+    const bool locked = m_regt->active() && !m_regt->isEmpty() &&
+                        !TTransactionStatus::isEditable(text(*m_regt, "TransactionStatus"));
+    const bool wasReadOnly = m_ddvRegT->ReadOnly();
+    if (locked)
+        m_ddvRegT->setReadOnly(true);
     m_ddvRegT->ExecuteSection(QStringLiteral("INIT frmReguEntry"));
     m_ddvRegT->ExecuteSection(company().TypeNumber() == 12 ? QStringLiteral("PlateTagCodeList2")
                                                            : QStringLiteral("PlateTagCodeList1"));
     m_ddvRegT->setActive(true);
+    if (locked)
+        m_ddvRegT->setReadOnly(wasReadOnly);
 }
 
 void TdmProcess::StartInqRules()
@@ -420,6 +430,8 @@ void TdmProcess::RevalidateImported()
     const QString keepOpen = m_openRegtControl;
     r.disableControls();
     try {
+        // One transaction for the run; each record's post is a savepoint in it.
+        TSqlTransaction batch;
         int n = 0;
         for (r.first(); !r.eof(); r.next()) {
             if (progress)
@@ -433,6 +445,7 @@ void TdmProcess::RevalidateImported()
             if (r.inEditMode())
                 r.post();
         }
+        batch.commit();
     } catch (...) {
         m_openRegtControl = keepOpen;
         r.enableControls();
@@ -537,15 +550,18 @@ QString TdmProcess::regtLookupStatement()
 
 // ---- hooks ----------------------------------------------------------------------
 
+void TdmProcess::loadCompanyFacts()
+{
+    const TCompany& co = company();
+    m_facts.centralInventory = co.Setting(QStringLiteral("CompS1")) != QLatin1String("D");
+    m_facts.companyType = co.TypeNumber();
+    m_facts.docScanOption = app().DocScanOption();
+    m_facts.emissionRequiredCounties = app().project().EmissionRequiredCounties;
+}
+
 TMapContext TdmProcess::mapContext(TCDV& engine) const
 {
-    TMapContext ctx;
-    const TCompany& co = company();
-    ctx.centralInventory = co.Setting(QStringLiteral("CompS1")) != QLatin1String("D");
-    ctx.companyType = co.TypeNumber();
-    ctx.docScanOption = app().DocScanOption();
-    ctx.currentYear = Clock::today().year();
-    ctx.emissionRequiredCounties = app().project().EmissionRequiredCounties;
+    TMapContext ctx = m_facts;
     TDataSet* ds = engine.Table();
     ctx.recordIsOpen = ds == m_regt && !m_openRegtControl.isEmpty() && ds->active() &&
                        text(*ds, "Control") == m_openRegtControl;
@@ -555,12 +571,17 @@ TMapContext TdmProcess::mapContext(TCDV& engine) const
 
 void TdmProcess::regtMapTranslate(TCDV& engine, const QString& map, QString& value)
 {
-    value = m_translator.translate(map, value, mapContext(engine));
+    TMapContext ctx = mapContext(engine);
+    // Only the emission map asks for the year; reading the clock costs.
+    if (map.compare(QLatin1String("MapEmission"), Qt::CaseInsensitive) == 0)
+        ctx.currentYear = Clock::today().year();
+    value = m_translator.translate(map, value, ctx);
 }
 
 bool TdmProcess::lienExists(TCDV& engine, int lien) const
 {
-    // Name, address lines, city, state and ZIP of the lienholder as the record holds them.
+    // Name, address lines, city, state and ZIP of the lienholder as the record
+    // holds them; an empty value matches a lienholder without that value.
     const QStringList columns = lien == 1
         ? QStringList{QStringLiteral("Lien1LastName"), QStringLiteral("Lease1ID"), QStringLiteral("LeaseSupp2"),
                       QStringLiteral("Lien1City"), QStringLiteral("Lien1State"), QStringLiteral("Lien1Zip")}
@@ -573,9 +594,10 @@ bool TdmProcess::lienExists(TCDV& engine, int lien) const
     TQuery q(QString::fromLatin1(TDatabase::dbData),
              QStringLiteral("SELECT COUNT(*) RC FROM \"Lien.db\" WHERE ") +
                  (full ? QStringLiteral("Name Like :Name") : QStringLiteral("Name = :Name")) +
-                 QStringLiteral(" AND coalesce(Address1, '') = :Address1 AND coalesce(Address2, '') = :Address2"
-                                " AND coalesce(City, '') = :City AND coalesce(State, '') = :State"
-                                " AND coalesce(Zip, '') = :Zip"));
+                 QStringLiteral(" AND coalesce(Address1, '') = coalesce(:Address1, '')"
+                                " AND coalesce(Address2, '') = coalesce(:Address2, '')"
+                                " AND coalesce(City, '') = coalesce(:City, '') AND coalesce(State, '') = coalesce(:State, '')"
+                                " AND coalesce(Zip, '') = coalesce(:Zip, '')"));
     q.setParam(QStringLiteral("Name"), full ? name.trimmed() + QLatin1Char('%') : name);
     q.setParam(QStringLiteral("Address1"), engine.valueOf(columns[1]));
     q.setParam(QStringLiteral("Address2"), engine.valueOf(columns[2]));

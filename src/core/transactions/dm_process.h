@@ -54,6 +54,10 @@ public:
     void Open();
     void Close();
 
+    // Reads the company's kind and type and the settings the map translation
+    // uses again (Open does it; so must a change of the company's settings).
+    void loadCompanyFacts();
+
     // The rule sets the registration window runs when it shows: its init
     // section and the plate tag code list of the company.
     void StartRegtRules();
@@ -153,6 +157,7 @@ private:
     TCDV* m_ddvRegT = nullptr;
     TCDV* m_ddvInq = nullptr;
     TRegtMapTranslator m_translator;
+    TMapContext m_facts; // the company's part of the map context
     QString m_openRegtControl;
     int m_regtIdCache = -1;
     int m_inqIdCache = -1;
