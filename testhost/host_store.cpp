@@ -27,6 +27,9 @@ const QList<HostStore::SettingDefinition>& HostStore::settingDefinitions()
         {"jurisdiction", "IN", Text, NoMax, "jurisdiction of companies created without one"},
         {"services", "NMVTIS,POLK,JEX,RUZ,DOCIMAGING,ATC", Text, NoMax, "services tickets are issued for"},
         {"latest_product", "", Text, NoMax, "product identification of the current release; others see an update pending"},
+        {"nmvtis_token_marker", "STATELINKNMVTISREPORTTOKEN", Text, NoMax, "what NMVTIS requests carry in place of a token"},
+        {"atc_application_id", "968D9140-0CBA-41DE-B419-467C299581C4", Text, NoMax, "ATC application identifier the host accepts"},
+        {"atc_page_lifetime", "600", 1, 86400, "seconds an ATC hand-over address stays open"},
     };
     return defs;
 }

@@ -4,6 +4,8 @@
 #include "router.h"
 #include "token_store.h"
 #include "user_directory.h"
+#include "vehicle_registry.h"
+#include "web_service_auth.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -11,13 +13,17 @@
 
 namespace raz::testhost {
 
+class AtcService;
 class HostServer;
 class MessageService;
+class NmvtisService;
+class PendingWebServices;
 class PasswordResetService;
 class SessionService;
 class SignOnService;
 class TerminalService;
 class TicketService;
+class VintelligenceService;
 
 // The test host: its store, the services and their routes, and the HTTPS server.
 class TestHost : public QObject {
@@ -40,12 +46,18 @@ public:
 
     HostStore& store() { return m_store; }
     UserDirectory& users() { return m_users; }
+    VehicleRegistry& vehicles() { return m_vehicles; }
+    TokenStore& tokens() { return m_tokens; }
+    // "https://ADDRESS:PORT" once listening.
+    QString baseUrl() const;
     const Router& router() const { return m_router; }
 
 private:
     HostStore m_store;
     UserDirectory m_users;
     TokenStore m_tokens;
+    VehicleRegistry m_vehicles;
+    WebServiceAuth m_webAuth;
     Router m_router;
     std::unique_ptr<SignOnService> m_signOn;
     std::unique_ptr<PasswordResetService> m_passwordReset;
@@ -53,6 +65,10 @@ private:
     std::unique_ptr<TerminalService> m_terminal;
     std::unique_ptr<MessageService> m_messages;
     std::unique_ptr<SessionService> m_sessions;
+    std::unique_ptr<VintelligenceService> m_vintelligence;
+    std::unique_ptr<NmvtisService> m_nmvtis;
+    std::unique_ptr<AtcService> m_atc;
+    std::unique_ptr<PendingWebServices> m_pendingWebServices;
     HostServer* m_server = nullptr;
 };
 
