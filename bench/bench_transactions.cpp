@@ -6,6 +6,7 @@
 #include "app/prompt.h"
 #include "app/zazavizavidivav.h"
 #include "data/database.h"
+#include "data/sql_transaction.h"
 #include "data/dm_data_dictionary.h"
 #include "transactions/dm_process.h"
 #include "transactions/standalone_process.h"
@@ -48,40 +49,84 @@ void insertImported()
     db.exec(QStringLiteral("commit"));
 }
 
+// The data root, the company and the 1,000 imported records, made once.
+class Setup {
+public:
+    Setup()
+    {
+        raz::ZAZAVizavidivav::create({root.path(), QStringLiteral(RAZ_BIN_DIR "/raz-cli")});
+        raz::ScopedPrompt scoped(&quiet);
+        raz::startCore();
+        const int id = raz::TCompany::Add(QStringLiteral("ACME MOTORS"), QStringLiteral("ACME0001"), QStringLiteral("D1234"),
+                                          QStringLiteral("C"));
+        raz::TdmDataDictionary::current()->checkAlias(QStringLiteral("COMPANY"), raz::TdmDataDictionary::companyFolder(id));
+        raz::company().Load(id);
+    }
+    ~Setup()
+    {
+        raz::TCompany::reset();
+        TDatabase::shutdown();
+        raz::ZAZAVizavidivav::reset();
+    }
+    QTemporaryDir root;
+    raz::LogPrompt quiet{[](raz::Prompt::Kind, const QString&) {}};
+};
+
+Setup& setup()
+{
+    static Setup s;
+    return s;
+}
+
 void BM_RevalidateImported(benchmark::State& state)
 {
-    QTemporaryDir root;
-    raz::ZAZAVizavidivav::create({root.path(), QStringLiteral(RAZ_BIN_DIR "/raz-cli")});
-    raz::LogPrompt quiet([](raz::Prompt::Kind, const QString&) {});
-    raz::ScopedPrompt scoped(&quiet);
-    raz::startCore();
-    const int id = raz::TCompany::Add(QStringLiteral("ACME MOTORS"), QStringLiteral("ACME0001"), QStringLiteral("D1234"),
-                                      QStringLiteral("C"));
-    raz::TdmDataDictionary::current()->checkAlias(QStringLiteral("COMPANY"), raz::TdmDataDictionary::companyFolder(id));
-    raz::company().Load(id);
-    {
-        raz::TStandaloneProcess module;
-        raz::TdmProcess& p = module.process();
-        for (auto _ : state) {
-            state.PauseTiming();
-            insertImported();
-            p.tblRegT().close();
-            p.tblRegT().open();
-            p.StartRegtRules();
-            state.ResumeTiming();
-            p.RevalidateImported();
-        }
-        const QVariant ready = TDatabase::instance().scalar(
-            QStringLiteral("select count(*) from %1.\"Regt\" where MOXL1 = 'Ready to Send'")
-                .arg(TDatabase::instance().schema(QStringLiteral("dbCompany"))));
-        state.counters["ready"] = ready.toDouble();
-        state.counters["records"] = kRecords;
+    setup();
+    raz::ScopedPrompt scoped(&setup().quiet);
+    raz::TStandaloneProcess module;
+    raz::TdmProcess& p = module.process();
+    for (auto _ : state) {
+        state.PauseTiming();
+        insertImported();
+        p.tblRegT().close();
+        p.tblRegT().open();
+        p.StartRegtRules();
+        state.ResumeTiming();
+        p.RevalidateImported();
     }
-    raz::TCompany::reset();
-    TDatabase::shutdown();
-    raz::ZAZAVizavidivav::reset();
+    const QVariant ready = TDatabase::instance().scalar(
+        QStringLiteral("select count(*) from %1.\"Regt\" where MOXL1 = 'Ready to Send'")
+            .arg(TDatabase::instance().schema(QStringLiteral("dbCompany"))));
+    state.counters["ready"] = ready.toDouble();
+    state.counters["records"] = kRecords;
 }
+
+// The floor: the same records put in edit state, given their status and
+// posted in one transaction, with no rule run.
+void BM_PostOnly(benchmark::State& state)
+{
+    setup();
+    raz::TStandaloneProcess module;
+    raz::TCDVTable& regt = module.process().tblRegT();
+    for (auto _ : state) {
+        state.PauseTiming();
+        insertImported();
+        regt.close();
+        regt.open();
+        state.ResumeTiming();
+        raz::TSqlTransaction batch;
+        regt.disableControls();
+        for (regt.first(); !regt.eof(); regt.next()) {
+            regt.edit();
+            raz::TdmProcess::SetRegtStatus(regt, 0);
+            regt.post();
+        }
+        regt.enableControls();
+        batch.commit();
+    }
+}
+
 BENCHMARK(BM_RevalidateImported)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PostOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
