@@ -30,6 +30,10 @@ TEST(CommaText, BothRulesSplitQuotedAndUnquotedItems)
         {"F,[MAPKEY]", {"F", "[MAPKEY]"}, {"F", "[MAPKEY]"}},
         {"REGT=5, TINQ=2", {"REGT=5", "TINQ=2"}, {"REGT=5", "TINQ=2"}},
         {"\"unclosed, item", {"unclosed, item"}, {"unclosed, item"}},
+        {"\"ab\"cd", {"ab", "cd"}, {"ab"}},                            // text after a closing quote
+        {"\"\"", {""}, {}},
+        {"a,b\r", {"a", "b"}, {"a", "b"}},
+        {"Main Menu, Other", {"Main", "Menu", "Other"}, {"Main Menu", "Other"}},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf8(c.text);
@@ -40,6 +44,8 @@ TEST(CommaText, BothRulesSplitQuotedAndUnquotedItems)
 
 TEST(CommaText, JoiningQuotesWhatWouldNotSurviveAndRoundTrips)
 {
+    for (const QStringList& items : QList<QStringList>{{""}, {"", "x", ""}, {"tab\there"}})
+        EXPECT_EQ(parseCommaText(toCommaText(items)), items) << qPrintable(toCommaText(items));
     const QStringList items = {"VehVIN", "select code from lookup", "a,b", "", "say \"x\"", "17"};
     const QString text = toCommaText(items);
     EXPECT_EQ(text, QStringLiteral("VehVIN,\"select code from lookup\",\"a,b\",\"\",\"say \"\"x\"\"\",17"));
