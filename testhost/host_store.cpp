@@ -27,6 +27,9 @@ const QList<HostStore::SettingDefinition>& HostStore::settingDefinitions()
         {"jurisdiction", "IN", Text, NoMax, "jurisdiction of companies created without one"},
         {"services", "NMVTIS,POLK,JEX,RUZ,DOCIMAGING,ATC", Text, NoMax, "services tickets are issued for"},
         {"latest_product", "", Text, NoMax, "product identification of the current release; others see an update pending"},
+        {"fee_schedule", "", Text, NoMax, "fee schedule file (empty: data/testhost/FeeSchedule.txt beside the program)"},
+        {"recovery_page_size", "255", 1, 255, "control numbers per page of a recovery list"},
+        {"transactions_offline", "0", 0, 1, "1: every transaction message is answered \"data base not available\""},
     };
     return defs;
 }

@@ -1,5 +1,7 @@
 #include "test_host.h"
 
+#include "demo_registry.h"
+#include "exchange_service.h"
 #include "host_certificate.h"
 #include "host_server.h"
 #include "message_service.h"
@@ -16,7 +18,7 @@
 namespace raz::testhost {
 
 TestHost::TestHost(const QString& dataDir, QObject* parent)
-    : QObject(parent), m_store(dataDir), m_users(m_store), m_tokens(m_store)
+    : QObject(parent), m_store(dataDir), m_users(m_store), m_tokens(m_store), m_ledger(m_store), m_registry(m_store)
 {
     // The routing table: each service adds its own paths. File, accounting,
     // transaction and web-service endpoints are added here the same way.
@@ -26,12 +28,14 @@ TestHost::TestHost(const QString& dataDir, QObject* parent)
     m_terminal = std::make_unique<TerminalService>(m_store, m_users);
     m_messages = std::make_unique<MessageService>(m_store, m_tokens);
     m_sessions = std::make_unique<SessionService>(m_store, m_tokens);
+    m_exchange = std::make_unique<ExchangeService>(m_store, m_tokens, m_ledger, m_registry);
     m_signOn->addRoutes(m_router);
     m_passwordReset->addRoutes(m_router);
     m_tickets->addRoutes(m_router);
     m_terminal->addRoutes(m_router);
     m_messages->addRoutes(m_router);
     m_sessions->addRoutes(m_router);
+    m_exchange->addRoutes(m_router);
 }
 
 TestHost::~TestHost()
@@ -47,6 +51,7 @@ void TestHost::seedDemo()
     if (!m_users.user(QString::fromLatin1(DemoCmf), QString::fromLatin1(DemoUser)))
         m_users.addUser(QString::fromLatin1(DemoCmf), QString::fromLatin1(DemoUser), QStringLiteral("Demo Clerk"),
                         QString::fromLatin1(DemoPassword));
+    DemoRegistry::seed(DemoRegistry::shippedFile(), QString::fromLatin1(DemoCmf), m_registry, m_ledger, m_store);
 }
 
 void TestHost::listen(const QHostAddress& address, quint16 port)

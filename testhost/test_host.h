@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host_ledger.h"
+#include "host_registry.h"
 #include "host_store.h"
 #include "router.h"
 #include "token_store.h"
@@ -11,6 +13,7 @@
 
 namespace raz::testhost {
 
+class ExchangeService;
 class HostServer;
 class MessageService;
 class PasswordResetService;
@@ -31,7 +34,8 @@ public:
     explicit TestHost(const QString& dataDir, QObject* parent = nullptr);
     ~TestHost() override;
 
-    // Adds the demo company and clerk unless they exist.
+    // Adds the demo company and clerk unless they exist, and the demo registry:
+    // vehicles, customers, lienholders, addresses and the demo company's plates.
     void seedDemo();
     // Starts listening (port 0 = any free port); throws when it cannot.
     void listen(const QHostAddress& address, quint16 port);
@@ -40,12 +44,16 @@ public:
 
     HostStore& store() { return m_store; }
     UserDirectory& users() { return m_users; }
+    HostLedger& ledger() { return m_ledger; }
+    HostRegistry& registry() { return m_registry; }
     const Router& router() const { return m_router; }
 
 private:
     HostStore m_store;
     UserDirectory m_users;
     TokenStore m_tokens;
+    HostLedger m_ledger;
+    HostRegistry m_registry;
     Router m_router;
     std::unique_ptr<SignOnService> m_signOn;
     std::unique_ptr<PasswordResetService> m_passwordReset;
@@ -53,6 +61,7 @@ private:
     std::unique_ptr<TerminalService> m_terminal;
     std::unique_ptr<MessageService> m_messages;
     std::unique_ptr<SessionService> m_sessions;
+    std::unique_ptr<ExchangeService> m_exchange;
     HostServer* m_server = nullptr;
 };
 
