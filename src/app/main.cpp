@@ -1,3 +1,6 @@
+#include "app/core_startup.h"
+#include "app/prompt.h"
+#include "app/raz_error.h"
 #include "app/zazavizavidivav.h"
 #include "gui/app/frm_parent.h"
 
@@ -16,6 +19,13 @@ int main(int argc, char** argv)
             dataRoot = args[i].mid(12);
     }
     raz::ZAZAVizavidivav::create({dataRoot, QString()});
+    try {
+        raz::startCore();
+    } catch (const raz::RazError& e) {
+        raz::Prompt::current().error(e.text());
+        raz::ZAZAVizavidivav::reset();
+        return 1;
+    }
     raz::TfrmParent window;
     window.show();
     const int rc = app.exec();

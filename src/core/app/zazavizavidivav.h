@@ -256,6 +256,10 @@ public:
     void setDocScanOption(bool v) { setFlag("DocScanOption", v); }
     bool ADPWebSuite() const { return stFlag("ADPWebSuite", false); }
     void setADPWebSuite(bool v) { setFlag("ADPWebSuite", v); }
+    // The station's VIN decoder: "Auto" (web-backed when the gateway is
+    // configured and works, else the local vPIC decoder), "Web" or "Local".
+    QString VINDecoder() const { return stText("VINDecoder", QStringLiteral("Auto")); }
+    void setVINDecoder(const QString& v) { setText("VINDecoder", v); }
     int ACCTInterface(int companyId) const;
     void setACCTInterface(int companyId, int v);
     QString EncUpgrade() const { return stText("EncUpgrade", QStringLiteral("Successful")); }

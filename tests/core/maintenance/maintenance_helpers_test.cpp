@@ -1,0 +1,149 @@
+// The shared helpers of the maintenance data module: ZIP explosion, folder
+// tokens, statements kept in INI files and the record number counters.
+
+#include "app/zazavizavidivav.h"
+#include "data/database.h"
+#include "maintenance/explode_zip.h"
+#include "maintenance/ini_statement.h"
+#include "maintenance/next_id_counter.h"
+#include "maintenance/path_tokens.h"
+#include "support/temp_root.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using raz::TDatabase;
+
+class MaintenanceHelpers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        raz::ZAZAVizavidivav::create({root.path(), QString()});
+        TDatabase::shutdown();
+        auto& db = TDatabase::instance();
+        db.bind(QStringLiteral("dbTbls"), raz::app().TblsPath());
+        db.bind(QStringLiteral("dbData"), raz::app().DataPath());
+        db.bind(QStringLiteral("dbCompany"), raz::app().DataPath() + QStringLiteral("Company 1/"));
+        db.exec(QStringLiteral("create table tbls.zipcodes (ZipCode VARCHAR(5), City VARCHAR(30), State VARCHAR(2), "
+                               "County VARCHAR(35), ZipSeq SMALLINT)"));
+        db.exec(QStringLiteral("create table tbls.lookup (TableName VARCHAR(15), Code VARCHAR(10), "
+                               "Description VARCHAR(60), SortOrder INTEGER)"));
+        const QVariantList zips[] = {
+            {"46201", "INDIANAPOLIS", "IN", "49", 1},
+            {"46060", "NOBLESVILLE", "IN", "29", 1},
+            {"46060", "FISHERS", "IN", "29", 2},
+            {"47711", "EVANSVILLE", "IN", "82", 1},
+            {"47711", "EVANSVILLE", "KY", "HENDERSON", 2},
+            {"46321", "MUNSTER TOWN OF THE LAKE", "IN", "45", 1},
+        };
+        for (const QVariantList& z : zips)
+            db.exec(QStringLiteral("insert into tbls.zipcodes values (?, ?, ?, ?, ?)"), z);
+        db.exec(QStringLiteral("insert into tbls.lookup values ('ZIPOVER', '46321', 'MUNSTER', 1)"));
+    }
+    void TearDown() override
+    {
+        TDatabase::shutdown();
+        raz::ZAZAVizavidivav::reset();
+    }
+
+    struct Exploded {
+        QStringList cities;
+        QString state, county;
+        int index;
+    };
+    static Exploded explode(const QString& zip, const QString& currentCity, const QString& state = QString())
+    {
+        Exploded e{currentCity.isEmpty() ? QStringList() : QStringList{currentCity}, state, QStringLiteral("X"),
+                   currentCity.isEmpty() ? -1 : 0};
+        raz::ExplodeZIP(zip, e.cities, e.state, e.county, e.index);
+        return e;
+    }
+
+    raz::test::TempRoot root;
+};
+
+TEST_F(MaintenanceHelpers, ZipOfFourCharactersClearsCityStateAndCounty)
+{
+    const Exploded e = explode(QStringLiteral("4620"), QStringLiteral("INDIANAPOLIS"), QStringLiteral("IN"));
+    EXPECT_TRUE(e.cities.isEmpty());
+    EXPECT_TRUE(e.state.isEmpty());
+    EXPECT_TRUE(e.county.isEmpty());
+}
+
+TEST_F(MaintenanceHelpers, ZipWithTwoCitiesPointsAtTheCurrentSecondCity)
+{
+    const Exploded e = explode(QStringLiteral("46060"), QStringLiteral("fishers"));
+    EXPECT_EQ(e.cities, QStringList({"NOBLESVILLE", "FISHERS"}));
+    EXPECT_EQ(e.index, 1);
+    EXPECT_EQ(e.state, QStringLiteral("IN"));
+    EXPECT_EQ(e.county, QStringLiteral("29"));
+}
+
+TEST_F(MaintenanceHelpers, NineDigitZipUsesItsFirstFiveAndStateNarrowsTheRows)
+{
+    Exploded e = explode(QStringLiteral("477110001"), QString());
+    EXPECT_EQ(e.cities, QStringList({"EVANSVILLE"}));
+    EXPECT_EQ(e.index, -1); // no current city: the engine takes the only entry itself
+    EXPECT_EQ(e.state, QStringLiteral("KY")) << "state and county of the last row";
+    e = explode(QStringLiteral("47711"), QString(), QStringLiteral("IN"));
+    EXPECT_EQ(e.state, QStringLiteral("IN"));
+    EXPECT_EQ(e.county, QStringLiteral("82"));
+}
+
+TEST_F(MaintenanceHelpers, LongCityNameGivesWayToItsShortName)
+{
+    const Exploded e = explode(QStringLiteral("46321"), QString());
+    EXPECT_EQ(e.cities, QStringList({"MUNSTER"}));
+}
+
+TEST_F(MaintenanceHelpers, UnknownZipOrStateGivesNothing)
+{
+    Exploded e = explode(QStringLiteral("99999"), QStringLiteral("X"));
+    EXPECT_TRUE(e.cities.isEmpty());
+    EXPECT_TRUE(e.state.isEmpty());
+    EXPECT_TRUE(e.county.isEmpty());
+    // A state with a quote in it is a value like any other.
+    e = explode(QStringLiteral("46201"), QString(), QStringLiteral("I'N"));
+    EXPECT_TRUE(e.cities.isEmpty());
+}
+
+TEST_F(MaintenanceHelpers, PathTokensBecomeFolders)
+{
+    const auto& a = raz::app();
+    EXPECT_EQ(raz::ReplacePathTokens(QStringLiteral("select * from \":tbls:lookup.db\"")),
+              QStringLiteral("select * from \"") + a.TblsPath() + QStringLiteral("lookup.db\""));
+    EXPECT_EQ(raz::ReplacePathTokens(QStringLiteral(":DATA:x :COMMONTBLS:y")),
+              a.DataPath() + QStringLiteral("x ") + a.TblsPath() + QStringLiteral("y"));
+    // With no company current, company 1's folder.
+    EXPECT_EQ(raz::ReplacePathTokens(QStringLiteral(":Company:Regt.db")),
+              a.DataPath() + QStringLiteral("Company 1/Regt.db"));
+}
+
+TEST_F(MaintenanceHelpers, StatementFromIniJoinsTheSectionOrReadsOneKey)
+{
+    root.write(QStringLiteral("stmts.ini"), "[Report]\nLine1=select *\nLine2=from \":DATA:owner.db\"\nLine2=where 1\n");
+    EXPECT_EQ(raz::StatementFromIni(QStringLiteral("stmts.ini"), QStringLiteral("report")),
+              QStringLiteral("select *\nfrom \"") + raz::app().DataPath() + QStringLiteral("owner.db\"\nwhere 1"));
+    EXPECT_EQ(raz::StatementFromIni(QStringLiteral("stmts.ini"), QStringLiteral("Report"), QStringLiteral("Line1")),
+              QStringLiteral("select *"));
+    const QString missing = QStringLiteral("Section or Key is not available");
+    EXPECT_EQ(raz::StatementFromIni(QStringLiteral("stmts.ini"), QStringLiteral("Report"), QStringLiteral("Nope")), missing);
+    EXPECT_EQ(raz::StatementFromIni(QStringLiteral("stmts.ini"), QStringLiteral("Other")), missing);
+    EXPECT_EQ(raz::StatementFromIni(QStringLiteral("absent.ini"), QStringLiteral("Report")), missing);
+}
+
+TEST_F(MaintenanceHelpers, NextIdStartsAfterTheHighestIdAndCountsInMemory)
+{
+    auto& db = TDatabase::instance();
+    db.exec(QStringLiteral("create table data.Lien (Id INTEGER, Name VARCHAR(45))"));
+    raz::TNextIdCounter counter(QStringLiteral("dbData"), QStringLiteral("select max(id) from Lien.db"));
+    EXPECT_EQ(counter.value(), -1);
+    EXPECT_EQ(counter.next(), 1) << "an empty table starts at 1";
+    db.exec(QStringLiteral("insert into data.Lien values (41, 'A')"));
+    EXPECT_EQ(counter.next(), 2) << "the table is read once";
+    counter.reset();
+    EXPECT_EQ(counter.next(), 42);
+}
+
+} // namespace
