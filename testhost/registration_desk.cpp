@@ -5,10 +5,7 @@
 
 #include "app/raz_error.h"
 
-#if __has_include("vin/vin_check.h")
 #include "vin/vin_check.h"
-#define RAZ_HOST_HAS_VIN_CHECK 1
-#endif
 
 #include <QRegularExpression>
 
@@ -58,32 +55,6 @@ QString transTypeFor(const QString& k)
     if (among(k, {"S", "SR"}))
         return QStringLiteral("RENC");
     return QStringLiteral("REGT");
-}
-
-bool vinPasses(const QString& vin)
-{
-#ifdef RAZ_HOST_HAS_VIN_CHECK
-    return vinCheckDigitPassed(vin);
-#else
-    static const QRegularExpression re(QStringLiteral("^[A-HJ-NPR-Z0-9]{17}$"));
-    if (!re.match(vin).hasMatch())
-        return false;
-    static const int weights[17] = {8, 7, 6, 5, 4, 3, 2, 10, 0, 9, 8, 7, 6, 5, 4, 3, 2};
-    static const char* const letters = "ABCDEFGHJKLMNPRSTUVWXYZ";
-    static const int values[] = {1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 7, 9, 2, 3, 4, 5, 6, 7, 8, 9};
-    int sum = 0;
-    for (int i = 0; i < 17; ++i) {
-        const char c = vin.at(i).toLatin1();
-        int v = 0;
-        if (c >= '0' && c <= '9')
-            v = c - '0';
-        else
-            v = values[strchr(letters, c) - letters];
-        sum += v * weights[i];
-    }
-    const int r = sum % 11;
-    return vin.at(8) == (r == 10 ? QLatin1Char('X') : QLatin1Char(char('0' + r)));
-#endif
 }
 
 QString zipDigits(const QString& zip)
@@ -321,7 +292,7 @@ QStringList RegistrationDesk::check(const HostContext& ctx, const HostRequest& r
             const int year = r.value(QStringLiteral("VehYear")).toInt();
             if (vin.isEmpty())
                 p << QStringLiteral("VIN REQUIRED");
-            else if (year >= 1981 && !vinPasses(vin))
+            else if (year >= 1981 && !vinCheckDigitPassed(vin))
                 p << QStringLiteral("VIN %1 FAILS THE CHECK DIGIT").arg(vin);
             if (year < 1900 || year > ctx.today.year() + 1)
                 p << QStringLiteral("MODEL YEAR %1 IS NOT VALID").arg(r.value(QStringLiteral("VehYear")));
