@@ -27,11 +27,13 @@ QString invalidBoolean(const QString& text)
     return QStringLiteral("'%1' is not a valid boolean value").arg(text);
 }
 
-bool doubleToMoney(double d, qint64* out, const QString& text, QString* error)
+// The text of the value goes into the error only when there is one.
+template <typename Text>
+bool doubleToMoney(double d, qint64* out, const Text& text, QString* error)
 {
     const double scaled = d * 10000.0;
     if (!std::isfinite(scaled) || std::fabs(scaled) >= double(FieldValue::kMoneyLimit)) {
-        *error = QStringLiteral("'%1' is out of range").arg(text);
+        *error = QStringLiteral("'%1' is out of range").arg(text());
         return false;
     }
     *out = std::llround(scaled);
@@ -39,6 +41,50 @@ bool doubleToMoney(double d, qint64* out, const QString& text, QString* error)
 }
 
 } // namespace
+
+// Dates are written digit by digit: messages carry many of them, and
+// QDate::toString goes through the locale machinery.
+void FieldValue::formatDate(const QDate& date, const char* pattern, QString* out)
+{
+    int y = 0;
+    int m = 0;
+    int d = 0;
+    date.getDate(&y, &m, &d);
+    if (!date.isValid() || y < 1 || y > 9999) {
+        out->clear();
+        return;
+    }
+    const qsizetype n = qsizetype(qstrlen(pattern));
+    out->resize(n);
+    QChar* p = out->data();
+    int yDigit = 1000;
+    int mDigit = 10;
+    int dDigit = 10;
+    for (qsizetype i = 0; i < n; ++i) {
+        int digit = 0;
+        switch (pattern[i]) {
+        case 'y': digit = y / yDigit % 10; yDigit /= 10; break;
+        case 'm': digit = m / mDigit % 10; mDigit /= 10; break;
+        case 'd': digit = d / dDigit % 10; dDigit /= 10; break;
+        default: p[i] = QLatin1Char(pattern[i]); continue;
+        }
+        p[i] = QLatin1Char(char('0' + digit));
+    }
+}
+
+QString FieldValue::dateText(const QDate& date)
+{
+    QString s;
+    formatDate(date, "mm/dd/yyyy", &s);
+    return s;
+}
+
+QString FieldValue::compactDateText(const QDate& date)
+{
+    QString s;
+    formatDate(date, "yyyymmdd", &s);
+    return s;
+}
 
 QString FieldValue::moneyText(qint64 v)
 {
@@ -62,14 +108,10 @@ QString FieldValue::text(const QVariant& value)
         return value.toString();
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("Y") : QStringLiteral("N");
-    case QMetaType::QDate: {
-        const QDate d = value.toDate();
-        return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
-    }
-    case QMetaType::QDateTime: {
-        const QDate d = value.toDateTime().date();
-        return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
-    }
+    case QMetaType::QDate:
+        return dateText(value.toDate());
+    case QMetaType::QDateTime:
+        return dateText(value.toDateTime().date());
     case QMetaType::Double:
     case QMetaType::Float: {
         QString s = QString::number(value.toDouble(), 'f', 4);
@@ -86,13 +128,40 @@ QString FieldValue::text(const QVariant& value)
 
 QDate FieldValue::parseDate(const QString& text)
 {
-    const QString t = text.trimmed();
-    for (const char* format : {"MM/dd/yyyy", "M/d/yyyy", "yyyy-MM-dd", "yyyyMMdd"}) {
-        const QDate d = QDate::fromString(t, QLatin1String(format));
-        if (d.isValid())
-            return d;
+    // Hand-read: the dates of a whole message are parsed on every exchange.
+    const QStringView t = QStringView(text).trimmed();
+    const auto number = [](QStringView digits, int* out) {
+        if (digits.isEmpty() || digits.size() > 4)
+            return false;
+        int n = 0;
+        for (QChar c : digits) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+            n = n * 10 + (c.unicode() - '0');
+        }
+        *out = n;
+        return true;
+    };
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    const qsizetype slash1 = t.indexOf(QLatin1Char('/'));
+    if (slash1 >= 0) { // m/d/yyyy, mm/dd/yyyy
+        const qsizetype slash2 = t.indexOf(QLatin1Char('/'), slash1 + 1);
+        if (slash2 < 0 || slash1 > 2 || slash2 - slash1 > 3 || t.size() - slash2 - 1 != 4
+            || !number(t.left(slash1), &month) || !number(t.mid(slash1 + 1, slash2 - slash1 - 1), &day)
+            || !number(t.mid(slash2 + 1), &year))
+            return QDate();
+    } else if (t.size() == 10 && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-')) { // yyyy-mm-dd
+        if (!number(t.left(4), &year) || !number(t.mid(5, 2), &month) || !number(t.mid(8, 2), &day))
+            return QDate();
+    } else if (t.size() == 8) { // yyyymmdd
+        if (!number(t.left(4), &year) || !number(t.mid(4, 2), &month) || !number(t.mid(6, 2), &day))
+            return QDate();
+    } else {
+        return QDate();
     }
-    return QDate();
+    return QDate(year, month, day);
 }
 
 bool FieldValue::fromText(const QString& text, ParseRecord::FieldType type, QVariant* out, QString* error)
@@ -136,7 +205,7 @@ bool FieldValue::fromText(const QString& text, ParseRecord::FieldType type, QVar
             *error = invalidFloat(t);
             return false;
         }
-        if (!doubleToMoney(d, &money, t, error))
+        if (!doubleToMoney(d, &money, [&] { return t; }, error))
             return false;
         *out = d;
         return true;
@@ -191,7 +260,7 @@ bool FieldValue::toInteger(const QVariant& value, qint64* out, QString* error)
     case QMetaType::Double:
     case QMetaType::Float: {
         qint64 money = 0;
-        if (!doubleToMoney(value.toDouble(), &money, text(value), error))
+        if (!doubleToMoney(value.toDouble(), &money, [&] { return text(value); }, error))
             return false;
         *out = (money >= 0 ? money + 5000 : money - 5000) / 10000;
         return true;
@@ -240,7 +309,7 @@ bool FieldValue::toMoney(const QVariant& value, qint64* out, QString* error)
             *error = invalidFloat(s);
             return false;
         }
-        return doubleToMoney(d, out, s, error);
+        return doubleToMoney(d, out, [&] { return s; }, error);
     }
     case QMetaType::QDate:
     case QMetaType::QDateTime:
@@ -253,7 +322,7 @@ bool FieldValue::toMoney(const QVariant& value, qint64* out, QString* error)
             *error = invalidFloat(value.toString());
             return false;
         }
-        return doubleToMoney(d, out, text(value), error);
+        return doubleToMoney(d, out, [&] { return text(value); }, error);
     }
     }
 }

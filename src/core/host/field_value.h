@@ -19,6 +19,12 @@ struct FieldValue {
     // A value's text: dates "mm/dd/yyyy", flags "Y"/"N", numbers in decimal
     // without trailing zeros, null as empty.
     static QString text(const QVariant& value);
+    // "mm/dd/yyyy" and "yyyymmdd"; empty for an invalid date.
+    static QString dateText(const QDate& date);
+    static QString compactDateText(const QDate& date);
+    // Writes a date into out by a pattern in which 'y', 'm' and 'd' stand for
+    // digits; out is emptied for an invalid date. Reuses out's buffer.
+    static void formatDate(const QDate& date, const char* pattern, QString* out);
     // Amount in ten-thousandths as "0.00" (rounded half away from zero).
     static QString moneyText(qint64 tenThousandths);
 

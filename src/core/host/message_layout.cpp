@@ -4,6 +4,7 @@
 #include "host/name_value_list.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace raz {
 
@@ -602,6 +603,12 @@ MessageLayout makeStandard(int number)
     }
 }
 
+quint64 nextLayoutId()
+{
+    static std::atomic<quint64> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 const char* const kKindNames[] = {"", "yn", "date", "int", "cents", "whole", "disp", "msg", "rest", "split", "mdy"};
 
 } // namespace
@@ -634,7 +641,7 @@ const MessageLayout& MessageLayout::standard(int number)
 }
 
 MessageLayout::MessageLayout(QList<LayoutEntry> entries, QChar splitSeparator)
-    : m_entries(std::move(entries)), m_splitSeparator(splitSeparator)
+    : m_entries(std::move(entries)), m_splitSeparator(splitSeparator), m_id(nextLayoutId())
 {
     std::stable_sort(m_entries.begin(), m_entries.end(), [](const LayoutEntry& a, const LayoutEntry& b) {
         return a.section != b.section ? a.section < b.section : a.position < b.position;
@@ -651,8 +658,14 @@ MessageLayout::MessageLayout(QList<LayoutEntry> entries, QChar splitSeparator)
                                .arg(m_entries[i - 1].name, e.name).arg(e.section).arg(e.position));
         if (e.names.isEmpty())
             e.names = splitCommaText(e.name);
+        if (e.names.isEmpty())
+            e.names << e.name;
+        e.nameOffset = m_nameCount;
+        m_nameCount += int(e.names.size());
         e.placeholder = e.name.compare(QLatin1String("NA"), Qt::CaseInsensitive) == 0
             || e.name.compare(QLatin1String("NotUsed"), Qt::CaseInsensitive) == 0;
+        e.plainText = !e.placeholder && e.names.size() == 1
+            && (e.kind == FieldKind::Text || e.kind == FieldKind::Msg);
         if (i == 0 || m_entries[i - 1].section != e.section)
             m_freeText[size_t(e.section)] = e.kind == FieldKind::Rest && e.name == QLatin1String("Section9");
     }

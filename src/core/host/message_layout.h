@@ -35,8 +35,11 @@ struct LayoutEntry {
     FieldKind kind = FieldKind::Text;
     QString name;      // as the layout writes it; may be a comma-separated list
     QStringList names; // the record fields the entry stands for
+    int nameOffset = 0; // where names start in the layout's list of all entry names
     // "NA" and "NotUsed" entries hold a place and always travel empty.
     bool placeholder = false;
+    // A plain text entry for one field (kind Text or Msg): the codec's fast path.
+    bool plainText = false;
     // Split entries: the last of a run of consecutive entries of one field, and
     // the characters the whole run holds (0 = unbounded).
     bool splitEnd = false;
@@ -72,11 +75,17 @@ public:
     // The record fields the layout names, each once, in layout order
     // (placeholders left out).
     QStringList fieldNames() const;
+    // How many names the entries have together (see LayoutEntry::nameOffset).
+    int nameCount() const { return m_nameCount; }
+    // Identifies the layout's content: copies share it, no other layout has it.
+    quint64 id() const { return m_id; }
 
 private:
     QList<LayoutEntry> m_entries;
     QChar m_splitSeparator;
     std::array<bool, kMaxSection + 1> m_freeText{};
+    int m_nameCount = 0;
+    quint64 m_id = 0;
 };
 
 } // namespace raz

@@ -15,7 +15,7 @@ void NameValueList::rebuildIndex() const
     m_index.reserve(m_lines.size());
     // Backwards, so that the first of two lines with one name wins.
     for (int i = int(m_lines.size()) - 1; i >= 0; --i)
-        m_index.insert(nameAt(i).toLower(), i);
+        m_index.insert(nameKey(nameAt(i)), i);
     m_indexValid = true;
 }
 
@@ -23,7 +23,7 @@ int NameValueList::indexOfName(const QString& name) const
 {
     if (!m_indexValid)
         rebuildIndex();
-    return m_index.value(name.toLower(), -1);
+    return m_index.value(nameKey(name), -1);
 }
 
 QString NameValueList::value(const QString& name) const
@@ -34,7 +34,10 @@ QString NameValueList::value(const QString& name) const
 
 void NameValueList::setValue(const QString& name, const QString& value)
 {
-    const int i = indexOfName(name);
+    if (!m_indexValid)
+        rebuildIndex();
+    const QString key = nameKey(name);
+    const int i = m_index.value(key, -1);
     if (value.isEmpty()) {
         if (i >= 0) {
             m_lines.removeAt(i);
@@ -48,8 +51,7 @@ void NameValueList::setValue(const QString& name, const QString& value)
         return;
     }
     m_lines << line;
-    if (m_indexValid)
-        m_index.insert(name.toLower(), int(m_lines.size()) - 1);
+    m_index.insert(key, int(m_lines.size()) - 1);
 }
 
 QString NameValueList::nameAt(int i) const
@@ -59,11 +61,31 @@ QString NameValueList::nameAt(int i) const
     return eq < 0 ? QString() : line.left(eq);
 }
 
+QStringView NameValueList::valueView(int i) const
+{
+    const QString& line = m_lines.at(i);
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    return eq < 0 ? QStringView() : QStringView(line).mid(eq + 1);
+}
+
 QString NameValueList::valueAt(int i) const
 {
     const QString& line = m_lines.at(i);
     const int eq = int(line.indexOf(QLatin1Char('=')));
     return eq < 0 ? QString() : line.mid(eq + 1);
+}
+
+QString nameKey(QStringView name)
+{
+    QString key(name.size(), Qt::Uninitialized);
+    QChar* out = key.data();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c >= 0x80)
+            return name.toString().toCaseFolded();
+        out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+    }
+    return key;
 }
 
 QStringList splitCommaText(const QString& text)

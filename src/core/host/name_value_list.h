@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace raz {
 
@@ -29,6 +30,7 @@ public:
     // Name and value of line i (text before and after the first "=").
     QString nameAt(int i) const;
     QString valueAt(int i) const;
+    QStringView valueView(int i) const;
 
 private:
     void rebuildIndex() const;
@@ -37,6 +39,10 @@ private:
     mutable QHash<QString, int> m_index; // lower-case name -> first line
     mutable bool m_indexValid = false;
 };
+
+// The key under which a name is found without regard to case. Names are
+// ASCII in practice, folded here without the cost of a full Unicode mapping.
+QString nameKey(QStringView name);
 
 // Splits comma text: items separated by commas or blanks, an item in double
 // quotes may hold either ("" stands for one quote).

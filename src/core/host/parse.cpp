@@ -4,8 +4,10 @@
 #include "app/prompt.h"
 #include "app/raz_error.h"
 #include "host/field_value.h"
+#include "host/name_value_list.h"
 
 #include <QHash>
+#include <algorithm>
 #include <climits>
 
 namespace raz {
@@ -27,14 +29,11 @@ public:
     explicit ListRecord(const NameValueList& list) : m_read(&list) {}
     explicit ListRecord(NameValueList& list) : m_read(&list), m_write(&list) {}
 
+    // Every name is a field: the codec asks once per layout name, so a name
+    // asked twice just gets a second index for the same line.
     int indexOf(const QString& name) const override
     {
-        const QString key = name.toLower();
-        const auto it = m_ids.constFind(key);
-        if (it != m_ids.cend())
-            return *it;
         m_names << name;
-        m_ids.insert(key, int(m_names.size()) - 1);
         return int(m_names.size()) - 1;
     }
     FieldType type(int) const override { return FieldType::Text; }
@@ -46,12 +45,17 @@ public:
     }
     QString displayText(int field) const override { return m_read->value(m_names.at(field)); }
     void setDisplayText(int field, const QString& text) override { setValue(field, text); }
+    bool textOf(int field, QStringView* text) const override
+    {
+        const int line = m_read->indexOfName(m_names.at(field));
+        *text = line < 0 ? QStringView() : m_read->valueView(line);
+        return true;
+    }
 
 private:
     const NameValueList* m_read;
     NameValueList* m_write = nullptr;
     mutable QStringList m_names;
-    mutable QHash<QString, int> m_ids;
 };
 
 // A message value after its kind is decoded, before it meets the field's type.
@@ -62,6 +66,28 @@ struct Decoded {
     bool flag = false;
     QDate date;
 };
+
+// A whole decimal number with an optional sign, as the host writes numbers;
+// false for anything else and on overflow.
+bool wholeNumber(QStringView s, qint64* out)
+{
+    qsizetype i = 0;
+    const bool negative = !s.isEmpty() && s[0] == QLatin1Char('-');
+    if (!s.isEmpty() && (s[0] == QLatin1Char('-') || s[0] == QLatin1Char('+')))
+        ++i;
+    if (i == s.size())
+        return false;
+    qint64 n = 0;
+    for (; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        if (__builtin_mul_overflow(n, qint64(10), &n) || __builtin_add_overflow(n, qint64(c - u'0'), &n))
+            return false;
+    }
+    *out = negative ? -n : n;
+    return true;
+}
 
 bool isDigits(QStringView s)
 {
@@ -172,13 +198,49 @@ int base36(QChar c)
     return -1;
 }
 
-bool holdsSeparator(const QString& value, bool rest)
+// Trimmed, without the call when there is nothing to trim (the usual case).
+QStringView trimView(QStringView v)
 {
+    if (v.isEmpty() || (!v.front().isSpace() && !v.back().isSpace()))
+        return v;
+    return v.trimmed();
+}
+
+// The date of a year and "mmdd"; invalid when there is no such day.
+QDate dateOf(int year, QStringView monthDay)
+{
+    const auto two = [&](qsizetype at) { return (monthDay[at].unicode() - '0') * 10 + (monthDay[at + 1].unicode() - '0'); };
+    return QDate(year, two(0), two(2));
+}
+
+bool holdsSeparator(QStringView value, bool rest)
+{
+    if (rest)
+        return value.contains(QLatin1Char('%'));
+    // One test a character: '$', '%' and '^' are bits of a mask over the 64
+    // codes from '$' on.
+    constexpr quint64 mask = 1 | (quint64(1) << (u'%' - u'$')) | (quint64(1) << (u'^' - u'$'));
     for (QChar c : value) {
-        if (c == QLatin1Char('%') || (!rest && (c == QLatin1Char('$') || c == QLatin1Char('^'))))
+        const unsigned d = unsigned(c.unicode()) - u'$';
+        if (d < 64 && ((mask >> d) & 1))
             return true;
     }
     return false;
+}
+
+// A positive number in decimal, reusing out's buffer.
+void writeNumber(qint64 n, QString* out)
+{
+    char digits[20];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    out->resize(count);
+    QChar* p = out->data();
+    for (int i = 0; i < count; ++i)
+        p[i] = QLatin1Char(digits[count - 1 - i]);
 }
 
 QString separatorError(bool rest)
@@ -219,31 +281,83 @@ void TParse::reset(const MessageLayout& layout)
     m_errors.clear();
 }
 
+const QList<int>& TParse::resolve(const ParseRecord& record, const MessageLayout& layout)
+{
+    const quint64 fieldSetId = record.fieldSetId();
+    if (fieldSetId != 0) {
+        for (const Resolution& r : std::as_const(m_resolutions)) {
+            if (r.layoutId == layout.id() && r.fieldSetId == fieldSetId)
+                return r.fields;
+        }
+    }
+    QList<int> fields(layout.nameCount(), -1);
+    for (const LayoutEntry& e : layout.entries()) {
+        if (e.placeholder)
+            continue;
+        for (int k = 0; k < e.names.size(); ++k)
+            fields[e.nameOffset + k] = record.indexOf(e.names[k]);
+    }
+    if (fieldSetId == 0) {
+        m_unresolved = std::move(fields);
+        return m_unresolved;
+    }
+    constexpr int kKept = 8;
+    if (m_resolutions.size() >= kKept)
+        m_resolutions.removeFirst();
+    m_resolutions.append(Resolution{layout.id(), fieldSetId, std::move(fields)});
+    return m_resolutions.last().fields;
+}
+
 QString TParse::build(const ParseRecord& record, const MessageLayout& layout, bool list)
 {
     reset(layout);
-    QString out;
-    out.reserve(2048);
+    const QList<int>& fields = resolve(record, layout);
+    // Written through a pointer: a message is hundreds of small pieces.
+    QString out(2048, Qt::Uninitialized);
+    QChar* base = out.data();
+    qsizetype length = 0;
+    const auto room = [&](qsizetype more) {
+        if (length + more > out.size()) {
+            out.resize(qMax(out.size() * 2, length + more));
+            base = out.data();
+        }
+    };
+    QVariant holder;
+    QString scratch;
     // Separators are written only in front of a value, so a section never ends
     // in "$" and the message never ends in "^".
     int section = 1;
     int position = 1;
     for (const LayoutEntry& entry : layout.entries()) {
-        const QString value = entryText(record, entry, list);
+        QStringView value;
+        const int field = fields[entry.nameOffset];
+        // Most entries are text the record holds as text: no conversion, no copy.
+        if (entry.plainText && field >= 0 && record.textOf(field, &value)) {
+            value = trimView(value);
+            if (holdsSeparator(value, false)) {
+                conversionError(entry.name, value, separatorError(false));
+                continue;
+            }
+        } else {
+            value = entryValue(record, entry, fields, list, holder, scratch);
+        }
         if (value.isEmpty())
             continue;
-        if (entry.section > section) {
-            out.append(QString(entry.section - section, QLatin1Char('^')));
-            section = entry.section;
-            position = 1;
-        }
-        if (entry.position > position) {
-            out.append(QString(entry.position - position, QLatin1Char('$')));
-            position = entry.position;
-        }
-        out += value;
+        const int carets = entry.section - section;
+        const int dollars = carets > 0 ? entry.position - 1 : entry.position - position;
+        room(carets + dollars + value.size());
+        std::fill_n(base + length, carets, QLatin1Char('^'));
+        length += carets;
+        std::fill_n(base + length, dollars, QLatin1Char('$'));
+        length += dollars;
+        std::copy_n(value.data(), value.size(), base + length);
+        length += value.size();
+        section = entry.section;
+        position = entry.position;
     }
-    out += QLatin1Char('%');
+    room(1);
+    base[length++] = QLatin1Char('%');
+    out.truncate(length);
     if (out.size() > kMaxMessageLength)
         report(QStringLiteral("The message is %1 characters long; the host takes at most %2")
                    .arg(out.size())
@@ -251,120 +365,144 @@ QString TParse::build(const ParseRecord& record, const MessageLayout& layout, bo
     return out;
 }
 
-QString TParse::entryText(const ParseRecord& record, const LayoutEntry& entry, bool list)
+// The entry's text; it stays valid while holder and scratch are not reused.
+QStringView TParse::entryValue(const ParseRecord& record, const LayoutEntry& entry, const QList<int>& fields,
+                               bool list, QVariant& holder, QString& scratch)
 {
     if (entry.placeholder)
-        return QString();
+        return {};
     if (entry.kind == FieldKind::Split)
-        return splitPiece(record, entry, list);
+        return splitPiece(record, entry, fields[entry.nameOffset]);
+    if (entry.names.size() == 1)
+        return fieldValue(record, fields[entry.nameOffset], entry.name, entry.kind, list, holder, scratch);
     QStringList values;
-    for (const QString& name : entry.names) {
-        const int field = record.indexOf(name);
-        if (field < 0) {
-            report(QStringLiteral("Field <%1> is not found").arg(name));
-            values << QString();
-            continue;
-        }
-        // A list leaves out what it does not hold, flags included.
-        QString value = list && entry.kind == FieldKind::YesNo && record.displayText(field).trimmed().isEmpty()
-            ? QString()
-            : fieldText(record, field, name, entry.kind);
-        const bool rest = entry.kind == FieldKind::Rest;
-        if (holdsSeparator(value, rest)) {
-            conversionError(name, value, separatorError(rest));
-            value.clear();
-        }
-        values << value;
+    for (int k = 0; k < entry.names.size(); ++k) {
+        QVariant partHolder;
+        QString partScratch;
+        values << fieldValue(record, fields[entry.nameOffset + k], entry.names[k], entry.kind, list, partHolder,
+                             partScratch)
+                      .toString();
     }
-    if (values.size() == 1)
-        return values.first();
-    return values.join(QLatin1Char(' ')).trimmed();
+    scratch = values.join(QLatin1Char(' ')).trimmed();
+    return scratch;
 }
 
-QString TParse::splitPiece(const ParseRecord& record, const LayoutEntry& entry, bool)
+QStringView TParse::fieldValue(const ParseRecord& record, int field, const QString& name, FieldKind kind, bool list,
+                               QVariant& holder, QString& scratch)
+{
+    if (field < 0) {
+        report(QStringLiteral("Field <%1> is not found").arg(name));
+        return {};
+    }
+    QString error;
+    switch (kind) {
+    case FieldKind::Text:
+    case FieldKind::Msg:
+    case FieldKind::Split:
+    case FieldKind::Rest:
+    case FieldKind::Disp: {
+        QStringView text;
+        if (kind == FieldKind::Disp) {
+            scratch = record.displayText(field);
+            text = scratch;
+        } else if (!record.textOf(field, &text)) {
+            holder = record.value(field);
+            scratch = FieldValue::text(holder);
+            text = scratch;
+        }
+        const bool rest = kind == FieldKind::Rest;
+        if (!rest)
+            text = trimView(text);
+        if (holdsSeparator(text, rest)) {
+            conversionError(name, text, separatorError(rest));
+            return {};
+        }
+        return text;
+    }
+    case FieldKind::YesNo:
+        holder = record.value(field);
+        // A list leaves out what it does not hold, flags included.
+        if (m_documentSubmission || (list && FieldValue::text(holder).trimmed().isEmpty()))
+            return {};
+        return FieldValue::toBoolean(holder) ? QStringView(u"Y") : QStringView(u"N");
+    case FieldKind::Date: {
+        holder = record.value(field);
+        QDate date;
+        if (!FieldValue::toDate(holder, &date, &error))
+            break;
+        FieldValue::formatDate(date, "yyyymmdd", &scratch);
+        return scratch;
+    }
+    case FieldKind::Int: {
+        holder = record.value(field);
+        qint64 n = 0;
+        if (!FieldValue::toInteger(holder, &n, &error))
+            break;
+        if (m_documentSubmission && name.compare(leaseNames(), Qt::CaseInsensitive) == 0) {
+            static const char16_t* const letters[] = {u"I", u"S", u"P", u"U"};
+            return n >= 0 && n <= 3 ? QStringView(letters[n]) : QStringView();
+        }
+        if (n < 1)
+            return {};
+        writeNumber(n, &scratch);
+        return scratch;
+    }
+    case FieldKind::Cents:
+    case FieldKind::Whole: {
+        holder = record.value(field);
+        qint64 money = 0;
+        if (!FieldValue::toMoney(holder, &money, &error))
+            break;
+        const qint64 unit = kind == FieldKind::Cents ? 100 : 10000;
+        if (money <= 0)
+            return {};
+        writeNumber((money + unit / 2) / unit, &scratch);
+        return scratch;
+    }
+    case FieldKind::Mdy: {
+        scratch = record.displayText(field).trimmed();
+        if (scratch.isEmpty())
+            return {};
+        const QDate date = FieldValue::parseDate(scratch);
+        if (date.isValid()) {
+            FieldValue::formatDate(date, "yyyymmdd", &scratch);
+            return scratch;
+        }
+        conversionError(name, scratch, QStringLiteral("'%1' is not a valid date").arg(scratch));
+        return {};
+    }
+    }
+    conversionError(name, FieldValue::text(holder), error);
+    return {};
+}
+
+QStringView TParse::splitPiece(const ParseRecord& record, const LayoutEntry& entry, int field)
 {
     Split* split = findSplit(entry.name);
     if (!split) {
-        m_splits.append(Split{entry.name, QString(), QString()});
+        m_splits.append(Split{entry.name, field, QString(), 0, QString()});
         split = &m_splits.last();
-        const int field = record.indexOf(entry.name);
         if (field < 0) {
             report(QStringLiteral("Field <%1> is not found").arg(entry.name));
         } else {
-            split->original = fieldText(record, field, entry.name, FieldKind::Text);
+            split->original = FieldValue::text(record.value(field)).trimmed();
             if (holdsSeparator(split->original, false))
                 conversionError(entry.name, split->original, separatorError(false));
             else
                 split->text = QString(split->original).replace(QLatin1Char(' '), m_separator);
         }
     }
-    const qsizetype take = entry.width > 0 ? qMin<qsizetype>(entry.width, split->text.size()) : split->text.size();
-    const QString piece = split->text.left(take);
-    split->text.remove(0, take);
-    if (entry.splitEnd && !split->text.isEmpty()) {
+    const qsizetype left = split->text.size() - split->used;
+    const qsizetype take = entry.width > 0 ? qMin<qsizetype>(entry.width, left) : left;
+    const QStringView piece = QStringView(split->text).mid(split->used, take);
+    split->used += take;
+    if (entry.splitEnd && split->used < split->text.size()) {
         conversionError(entry.name, split->original,
                         QStringLiteral("The value is longer than the %1 characters the message holds for it")
                             .arg(entry.splitWidth));
-        split->text.clear();
+        split->used = split->text.size();
     }
     return piece;
-}
-
-QString TParse::fieldText(const ParseRecord& record, int field, const QString& name, FieldKind kind)
-{
-    QString error;
-    switch (kind) {
-    case FieldKind::Rest:
-        return FieldValue::text(record.value(field));
-    case FieldKind::Text:
-    case FieldKind::Msg:
-    case FieldKind::Split:
-        return FieldValue::text(record.value(field)).trimmed();
-    case FieldKind::Disp:
-        return record.displayText(field).trimmed();
-    case FieldKind::YesNo:
-        if (m_documentSubmission)
-            return QString();
-        return FieldValue::toBoolean(record.value(field)) ? QStringLiteral("Y") : QStringLiteral("N");
-    case FieldKind::Date: {
-        QDate date;
-        if (!FieldValue::toDate(record.value(field), &date, &error))
-            break;
-        return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString();
-    }
-    case FieldKind::Int: {
-        qint64 n = 0;
-        if (!FieldValue::toInteger(record.value(field), &n, &error))
-            break;
-        if (m_documentSubmission && name.compare(leaseNames(), Qt::CaseInsensitive) == 0) {
-            static const char* const letters[] = {"I", "S", "P", "U"};
-            return n >= 0 && n <= 3 ? QString::fromLatin1(letters[n]) : QString();
-        }
-        return n < 1 ? QString() : QString::number(n);
-    }
-    case FieldKind::Cents:
-    case FieldKind::Whole: {
-        qint64 money = 0;
-        if (!FieldValue::toMoney(record.value(field), &money, &error))
-            break;
-        if (money <= 0)
-            return QString();
-        const qint64 unit = kind == FieldKind::Cents ? 100 : 10000;
-        return QString::number((money + unit / 2) / unit);
-    }
-    case FieldKind::Mdy: {
-        const QString text = record.displayText(field).trimmed();
-        if (text.isEmpty())
-            return QString();
-        const QDate date = FieldValue::parseDate(text);
-        if (date.isValid())
-            return date.toString(QStringLiteral("yyyyMMdd"));
-        error = QStringLiteral("'%1' is not a valid date").arg(text);
-        break;
-    }
-    }
-    conversionError(name, FieldValue::text(record.value(field)), error);
-    return QString();
 }
 
 // ---- parsing ----------------------------------------------------------------
@@ -393,6 +531,7 @@ void TParse::parseIntoList(NameValueList& list, const QString& reply, const Mess
 void TParse::parse(ParseRecord& record, const QString& reply, const MessageLayout& layout, bool list)
 {
     reset(layout);
+    const QList<int>& fields = resolve(record, layout);
     const QList<LayoutEntry>& entries = layout.entries();
     const qsizetype count = entries.size();
     qsizetype index = 0;
@@ -410,13 +549,27 @@ void TParse::parse(ParseRecord& record, const QString& reply, const MessageLayou
                && (entries[index].section < section
                    || (entries[index].section == section && entries[index].position < position)))
             ++index;
-        if (index < count && entries[index].section == section && entries[index].position == position)
-            apply(record, entries[index], QStringView(text + start, end - start), list);
+        if (index < count && entries[index].section == section && entries[index].position == position) {
+            const LayoutEntry& entry = entries[index];
+            const int field = fields[entry.nameOffset];
+            if (entry.kind == FieldKind::Text && entry.plainText && field >= 0)
+                storeText(record, field, entry.name, trimView(QStringView(text + start, end - start)));
+            else
+                apply(record, entry, fields, QStringView(text + start, end - start), list);
+        }
     };
 
     bool terminated = false;
     for (qsizetype i = 0; i < length; ++i) {
-        const char16_t c = text[i].unicode();
+        // Most characters are field text: skip them in a tight loop.
+        char16_t c = text[i].unicode();
+        while (c != u'$' && c != u'%' && c != u'^') {
+            if (++i == length)
+                break;
+            c = text[i].unicode();
+        }
+        if (i == length)
+            break;
         if (c == u'%') {
             endField(i);
             terminated = true;
@@ -442,133 +595,110 @@ void TParse::parse(ParseRecord& record, const QString& reply, const MessageLayou
         report(QStringLiteral("The host reply is not terminated by \"%\"; it was read up to its end"));
     }
 
-    for (const Split& split : std::as_const(m_splits)) {
-        const int field = record.indexOf(split.name);
-        if (field < 0)
+    for (Split& split : m_splits) {
+        if (split.field < 0)
             continue;
-        QString value = split.text;
-        value.replace(m_separator, QLatin1Char(' '));
-        Decoded d;
-        d.tag = Decoded::Text;
-        d.text = value;
-        QVariant converted;
-        QString error;
-        if (!toFieldValue(d, record.type(field), &converted, &error))
-            conversionError(split.name, value, error);
-        else
-            store(record, field, split.name, converted, value);
+        split.text.replace(m_separator, QLatin1Char(' '));
+        storeText(record, split.field, split.name, split.text);
     }
     m_splits.clear();
 }
 
-void TParse::apply(ParseRecord& record, const LayoutEntry& entry, QStringView raw, bool list)
+void TParse::apply(ParseRecord& record, const LayoutEntry& entry, const QList<int>& fields, QStringView raw,
+                   bool list)
 {
     if (entry.placeholder)
         return;
     if (entry.kind == FieldKind::Rest) {
-        const int field = record.indexOf(entry.name);
-        if (field >= 0) {
-            const QString text = raw.toString();
-            Decoded d;
-            d.tag = Decoded::Text;
-            d.text = text;
-            QVariant value;
-            QString error;
-            if (toFieldValue(d, record.type(field), &value, &error))
-                store(record, field, entry.name, value, text);
-            else
-                conversionError(entry.name, text, error);
-        }
+        const int field = fields[entry.nameOffset];
+        if (field >= 0)
+            storeText(record, field, entry.name, raw);
         return;
     }
-    const QString text = raw.trimmed().toString();
+    const QStringView text = trimView(raw);
     if (entry.kind == FieldKind::Split) {
         Split* split = findSplit(entry.name);
         if (!split) {
-            m_splits.append(Split{entry.name, QString(), QString()});
+            m_splits.append(Split{entry.name, fields[entry.nameOffset], QString(), 0, QString()});
             split = &m_splits.last();
         }
         split->text += text;
         return;
     }
     if (entry.names.size() == 1) {
-        applyValue(record, entry.names.first(), entry.kind, text, list);
+        applyValue(record, fields[entry.nameOffset], entry.name, entry.kind, text, list);
         return;
     }
-    const QStringList parts = splitCommaText(text);
-    for (int i = 0; i < entry.names.size(); ++i) {
-        const QString part = i < parts.size() ? parts[i] : QString();
-        if (!part.isEmpty()) {
-            applyValue(record, entry.names[i], entry.kind, part, list);
-            continue;
-        }
-        // Missing parts clear their field.
-        const int field = record.indexOf(entry.names[i]);
-        if (field >= 0 && !FieldValue::text(record.value(field)).isEmpty())
-            store(record, field, entry.names[i], QVariant(), QString());
+    const QStringList parts = splitCommaText(text.toString());
+    for (int k = 0; k < entry.names.size(); ++k) {
+        const int field = fields[entry.nameOffset + k];
+        const QString part = k < parts.size() ? parts[k] : QString();
+        if (!part.isEmpty())
+            applyValue(record, field, entry.names[k], entry.kind, part, list);
+        else if (field >= 0 && !FieldValue::text(record.value(field)).isEmpty())
+            store(record, field, entry.names[k], QVariant(), QString()); // missing parts clear their field
     }
 }
 
-void TParse::applyValue(ParseRecord& record, const QString& name, FieldKind kind, const QString& text, bool list)
+void TParse::applyValue(ParseRecord& record, int field, const QString& name, FieldKind kind, QStringView text,
+                        bool list)
 {
-    const int field = record.indexOf(name);
     if (field < 0)
         return; // the record does not carry this field
     Decoded d;
-    QString error;
     switch (kind) {
+    case FieldKind::Text:
+    case FieldKind::Split:
+    case FieldKind::Rest:
+        storeText(record, field, name, text);
+        return;
+    case FieldKind::Msg:
+        if (list)
+            storeText(record, field, name, decodeMessageText(text));
+        else
+            storeText(record, field, name, text);
+        return;
     case FieldKind::Disp:
-        storeDisplayText(record, field, name, text, text);
+        storeDisplayText(record, field, name, text.toString(), text.toString());
         return;
     case FieldKind::Mdy: {
         QString shown;
         if (!text.isEmpty()) {
-            const QDate date = text.size() == 8 && isDigits(text)
-                ? QDate::fromString(text, QStringLiteral("yyyyMMdd"))
+            qint64 year = 0;
+            const QDate date = text.size() == 8 && isDigits(text) && wholeNumber(text.left(4), &year)
+                ? dateOf(int(year), text.mid(4))
                 : QDate();
             if (!date.isValid()) {
                 conversionError(name, text, QStringLiteral("'%1' is not a valid date").arg(text));
                 return;
             }
-            shown = date.toString(QStringLiteral("MM/dd/yyyy"));
+            shown = FieldValue::dateText(date);
         }
-        storeDisplayText(record, field, name, shown, text);
+        storeDisplayText(record, field, name, shown, text.toString());
         return;
     }
-    case FieldKind::Msg:
-        d.tag = Decoded::Text;
-        d.text = list ? decodeMessageText(text) : text;
-        break;
-    case FieldKind::Text:
-    case FieldKind::Split:
-    case FieldKind::Rest:
-        d.tag = Decoded::Text;
-        d.text = text;
-        break;
     case FieldKind::YesNo:
         d.tag = Decoded::Flag;
-        d.flag = text == QLatin1String("Y");
+        d.flag = text == u"Y";
         break;
-    case FieldKind::Date: {
+    case FieldKind::Date:
         d.tag = Decoded::Date;
         if (isDigits(text) && (text.size() == 8 || text.size() == 6)) {
-            const int year = text.size() == 8 ? text.left(4).toInt() : fullYear(text.left(2).toInt());
-            const QStringView md = QStringView(text).right(4);
-            d.date = QDate(year, md.left(2).toInt(), md.right(2).toInt());
+            qint64 head = 0;
+            wholeNumber(text.left(text.size() - 4), &head);
+            const int year = text.size() == 8 ? int(head) : fullYear(int(head));
+            d.date = dateOf(year, text.right(4));
             if (!d.date.isValid()) {
                 conversionError(name, text, QStringLiteral("'%1' is not a valid date").arg(text));
                 return;
             }
         }
         break; // anything else is no date
-    }
     case FieldKind::Int: {
         d.tag = Decoded::Int;
-        bool ok = false;
-        d.number = text.toLongLong(&ok);
-        if (!ok)
+        if (!wholeNumber(text, &d.number))
             d.number = 0;
-        if (name.compare(leaseNames(), Qt::CaseInsensitive) == 0 && text.size() == 1) {
+        if (text.size() == 1 && name.compare(leaseNames(), Qt::CaseInsensitive) == 0) {
             const char16_t c = text[0].unicode();
             if (c == u'S')
                 d.number = 1;
@@ -585,10 +715,9 @@ void TParse::applyValue(ParseRecord& record, const QString& name, FieldKind kind
     case FieldKind::Whole: {
         if (text.isEmpty())
             break; // blanks clear the amount
-        bool ok = false;
-        const qint64 n = text.toLongLong(&ok);
+        qint64 n = 0;
         const qint64 unit = kind == FieldKind::Cents ? 100 : 10000;
-        if (!ok) {
+        if (!wholeNumber(text, &n)) {
             conversionError(name, text, QStringLiteral("'%1' is not a valid integer value").arg(text));
             return;
         }
@@ -602,6 +731,7 @@ void TParse::applyValue(ParseRecord& record, const QString& name, FieldKind kind
     }
     }
     QVariant value;
+    QString error;
     if (!toFieldValue(d, record.type(field), &value, &error)) {
         conversionError(name, text, error);
         return;
@@ -609,7 +739,31 @@ void TParse::applyValue(ParseRecord& record, const QString& name, FieldKind kind
     store(record, field, name, value, text);
 }
 
-void TParse::store(ParseRecord& record, int field, const QString& name, const QVariant& value, const QString& text)
+// Text for a field: compared and stored as it is in a text field, converted to
+// the field's type otherwise.
+void TParse::storeText(ParseRecord& record, int field, const QString& name, QStringView text)
+{
+    if (record.type(field) != FieldType::Text) {
+        QVariant value;
+        QString error;
+        const QString t = text.toString();
+        if (FieldValue::fromText(t, record.type(field), &value, &error))
+            store(record, field, name, value, t);
+        else
+            conversionError(name, t, error);
+        return;
+    }
+    QStringView stored;
+    if (record.textOf(field, &stored) ? stored == text : FieldValue::text(record.value(field)) == text)
+        return;
+    try {
+        record.setValue(field, text.toString());
+    } catch (const RazError& e) {
+        conversionError(name, text, e.text());
+    }
+}
+
+void TParse::store(ParseRecord& record, int field, const QString& name, const QVariant& value, QStringView text)
 {
     try {
         if (!sameValue(record.value(field), value, record.type(field)))
@@ -632,9 +786,11 @@ void TParse::storeDisplayText(ParseRecord& record, int field, const QString& nam
 
 TParse::Split* TParse::findSplit(const QString& name)
 {
-    for (Split& s : m_splits) {
-        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &s;
+    // A run's entries carry one spelling of the field's name, and the split
+    // in progress is the last one.
+    for (qsizetype i = m_splits.size() - 1; i >= 0; --i) {
+        if (m_splits[i].name == name)
+            return &m_splits[i];
     }
     return nullptr;
 }
@@ -661,9 +817,9 @@ QString TParse::decodeMessageText(QStringView text)
 
 // ---- problems ---------------------------------------------------------------
 
-void TParse::conversionError(const QString& name, const QString& text, const QString& error)
+void TParse::conversionError(const QString& name, QStringView text, const QString& error)
 {
-    report(QStringLiteral("FieldName:") + name + QStringLiteral("; FieldText:") + text + QLatin1Char('\n') + error);
+    report(QStringLiteral("FieldName:") + name + QStringLiteral("; FieldText:") + text.toString() + QLatin1Char('\n') + error);
 }
 
 void TParse::report(const QString& text)

@@ -48,28 +48,42 @@ public:
 private:
     struct Split {
         QString name;
-        QString text;     // building: what is left to send; parsing: the parts so far
-        QString original; // building: the value as the field held it
+        int field = -1;
+        QString text;      // building: the value with its blanks replaced; parsing: the parts so far
+        qsizetype used = 0; // building: how much of text went out already
+        QString original;  // building: the value as the field held it
+    };
+    // The record's field index for every entry name of a layout.
+    struct Resolution {
+        quint64 layoutId = 0;
+        quint64 fieldSetId = 0;
+        QList<int> fields;
     };
 
+    const QList<int>& resolve(const ParseRecord& record, const MessageLayout& layout);
     QString build(const ParseRecord& record, const MessageLayout& layout, bool list);
     void parse(ParseRecord& record, const QString& reply, const MessageLayout& layout, bool list);
-    QString entryText(const ParseRecord& record, const LayoutEntry& entry, bool list);
-    QString splitPiece(const ParseRecord& record, const LayoutEntry& entry, bool list);
-    QString fieldText(const ParseRecord& record, int field, const QString& name, FieldKind kind);
-    void apply(ParseRecord& record, const LayoutEntry& entry, QStringView raw, bool list);
-    void applyValue(ParseRecord& record, const QString& name, FieldKind kind, const QString& text, bool list);
-    void store(ParseRecord& record, int field, const QString& name, const QVariant& value, const QString& text);
+    QStringView entryValue(const ParseRecord& record, const LayoutEntry& entry, const QList<int>& fields, bool list,
+                           QVariant& holder, QString& scratch);
+    QStringView fieldValue(const ParseRecord& record, int field, const QString& name, FieldKind kind, bool list,
+                           QVariant& holder, QString& scratch);
+    QStringView splitPiece(const ParseRecord& record, const LayoutEntry& entry, int field);
+    void apply(ParseRecord& record, const LayoutEntry& entry, const QList<int>& fields, QStringView raw, bool list);
+    void applyValue(ParseRecord& record, int field, const QString& name, FieldKind kind, QStringView text, bool list);
+    void storeText(ParseRecord& record, int field, const QString& name, QStringView text);
+    void store(ParseRecord& record, int field, const QString& name, const QVariant& value, QStringView text);
     void storeDisplayText(ParseRecord& record, int field, const QString& name, const QString& displayText,
                           const QString& text);
     Split* findSplit(const QString& name);
-    void conversionError(const QString& name, const QString& text, const QString& error);
+    void conversionError(const QString& name, QStringView text, const QString& error);
     void report(const QString& text);
     void reset(const MessageLayout& layout);
 
     QChar m_separator = QLatin1Char('_');
     QList<Split> m_splits;
     QStringList m_errors;
+    QList<Resolution> m_resolutions;
+    QList<int> m_unresolved;
     bool m_documentSubmission = false;
 };
 

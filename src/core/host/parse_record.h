@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 namespace raz {
@@ -28,6 +29,24 @@ public:
     // text otherwise.
     virtual QString displayText(int field) const = 0;
     virtual void setDisplayText(int field, const QString& text) = 0;
+
+    // The stored text of a field without copying it, where the record keeps
+    // the value as text (empty for an empty field); false where it does not,
+    // and the codec goes through value(). The view lasts until the record
+    // changes. Messages have hundreds of text fields, so this is worth having.
+    virtual bool textOf(int field, QStringView* text) const
+    {
+        Q_UNUSED(field);
+        Q_UNUSED(text);
+        return false;
+    }
+
+    // An id of the record's set of fields (names, order, types), or 0. A record
+    // whose fields stay put for a while returns an id no other field set ever
+    // had (newFieldSetId), and changes it whenever its fields change; the codec
+    // then looks each layout name up once and reuses the indices.
+    virtual quint64 fieldSetId() const { return 0; }
+    static quint64 newFieldSetId();
 
     bool hasField(const QString& name) const { return indexOf(name) >= 0; }
 };

@@ -2,17 +2,42 @@
 
 #include "app/raz_error.h"
 #include "host/field_value.h"
+#include "host/name_value_list.h"
+#include "host/message_layout.h"
 
 
 namespace raz {
+
+ValueRecord ValueRecord::forLayout(const MessageLayout& layout)
+{
+    ValueRecord record;
+    for (const LayoutEntry& e : layout.entries()) {
+        if (e.placeholder)
+            continue;
+        FieldType type = FieldType::Text;
+        switch (e.kind) {
+        case FieldKind::Date: type = FieldType::Date; break;
+        case FieldKind::Cents:
+        case FieldKind::Whole: type = FieldType::Currency; break;
+        case FieldKind::Int: type = FieldType::Integer; break;
+        default: break;
+        }
+        for (const QString& name : e.names) {
+            if (record.indexOf(name) < 0)
+                record.addField(name, type);
+        }
+    }
+    return record;
+}
 
 void ValueRecord::addField(const QString& name, FieldType type, const QVariant& value)
 {
     if (indexOf(name) >= 0)
         throw RazError(QStringLiteral("Field %1 is declared twice").arg(name));
     m_exact.insert(name, int(m_fields.size()));
-    m_folded.insert(name.toLower(), int(m_fields.size()));
+    m_folded.insert(nameKey(name), int(m_fields.size()));
     m_fields.append(Field{name, type, value});
+    m_fieldSetId = newFieldSetId();
 }
 
 int ValueRecord::indexOf(const QString& name) const
@@ -22,13 +47,27 @@ int ValueRecord::indexOf(const QString& name) const
     const auto it = m_exact.constFind(name);
     if (it != m_exact.cend())
         return *it;
-    return m_folded.value(name.toLower(), -1);
+    return m_folded.value(nameKey(name), -1);
 }
 
 void ValueRecord::setValue(int field, const QVariant& value)
 {
     m_fields[field].value = value;
     ++m_changes;
+}
+
+bool ValueRecord::textOf(int field, QStringView* text) const
+{
+    const QVariant& v = m_fields.at(field).value;
+    if (v.typeId() == QMetaType::QString) {
+        *text = *static_cast<const QString*>(v.constData());
+        return true;
+    }
+    if (!v.isValid() && m_fields.at(field).type == FieldType::Text) {
+        *text = QStringView();
+        return true;
+    }
+    return false;
 }
 
 QString ValueRecord::displayText(int field) const

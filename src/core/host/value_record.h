@@ -7,6 +7,8 @@
 
 namespace raz {
 
+class MessageLayout;
+
 // A record held in memory: declared fields with a type and a value. It serves
 // exchanges with no table behind them (the test host's replies, diagnostics,
 // measurements) and shows how a dataset meets the codec.
@@ -17,6 +19,10 @@ public:
         FieldType type = FieldType::Text;
         QVariant value;
     };
+
+    // A record with a field for every name of a layout, typed as the entry's
+    // kind stores it (dates, amounts, counts; text otherwise).
+    static ValueRecord forLayout(const MessageLayout& layout);
 
     // Declares a field; a second field of the same name (any case) is refused
     // with RazError.
@@ -30,6 +36,8 @@ public:
     void setValue(int field, const QVariant& value) override;
     QString displayText(int field) const override;
     void setDisplayText(int field, const QString& text) override;
+    bool textOf(int field, QStringView* text) const override;
+    quint64 fieldSetId() const override { return m_fieldSetId; }
 
     // By name; throws RazError for an unknown field.
     QVariant value(const QString& name) const;
@@ -47,6 +55,7 @@ private:
     QHash<QString, int> m_exact;
     QHash<QString, int> m_folded;
     int m_changes = 0;
+    quint64 m_fieldSetId = 0;
 };
 
 } // namespace raz
