@@ -126,11 +126,11 @@ QVariant TField::coerce(const QVariant& value) const
     return value;
 }
 
-QString TField::formatValue(const QVariant& v) const
+QString formatFieldValue(TFieldType type, const QVariant& v)
 {
     if (v.isNull())
         return QString();
-    switch (m_def.type) {
+    switch (type) {
     case TFieldType::Date:
         return formatDate(v.toDate());
     case TFieldType::DateTime: {
@@ -147,6 +147,11 @@ QString TField::formatValue(const QVariant& v) const
     default:
         return v.toString();
     }
+}
+
+QString TField::formatValue(const QVariant& v) const
+{
+    return formatFieldValue(m_def.type, v);
 }
 
 QString TField::asString() const

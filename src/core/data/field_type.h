@@ -50,5 +50,8 @@ namespace raz {
 // compare like the values), flags as 0/1, empty text as NULL.
 QVariant toStorage(TFieldType type, const QVariant& value);
 QVariant fromStorage(TFieldType type, const QVariant& stored);
+// The default text of a value of that kind (dates in the short date format);
+// empty for Null.
+QString formatFieldValue(TFieldType type, const QVariant& value);
 
 } // namespace raz

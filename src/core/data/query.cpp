@@ -100,31 +100,16 @@ void TQuery::openCursor(QList<TFieldDef>& defs, std::vector<Row>& rows)
     QVariantList values;
     QString sql = boundSql(values);
 
-    // select * from <one table> [where ...] [order by ...] is live.
-    static const QRegularExpression live(
-        QStringLiteral(R"(^\s*select\s+\*\s+from\s+((?:\w+\.)?"(?:[^"]|"")+"|\w+)(\s+(where|order)\b.*|\s*)$)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    m_updateTable.clear();
-    if (const auto m = live.match(sql); m.hasMatch()) {
-        m_updateTable = m.captured(1);
-        sql.replace(QRegularExpression(QStringLiteral("^\\s*select\\s+\\*"), QRegularExpression::CaseInsensitiveOption),
-                    QStringLiteral("SELECT rowid AS \"__rowid\", *"));
-    }
+    m_updateTable = liveTableOf(sql);
+    if (!m_updateTable.isEmpty())
+        sql = withRowId(sql);
 
     QSqlQuery q = db.exec(sql, values);
     const QSqlRecord rec = q.record();
     const int first = m_updateTable.isEmpty() ? 0 : 1;
 
     // Column kinds: a live query takes them from its table's declarations.
-    QHash<QString, TFieldDef> declared;
-    if (!m_updateTable.isEmpty()) {
-        const QString schema = m_updateTable.contains(QLatin1Char('.')) ? m_updateTable.section(QLatin1Char('.'), 0, 0) : QStringLiteral("main");
-        QString table = m_updateTable.contains(QLatin1Char('.')) ? m_updateTable.section(QLatin1Char('.'), 1) : m_updateTable;
-        if (table.startsWith(QLatin1Char('"')))
-            table = table.mid(1, table.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
-        for (const auto& c : db.columns(schema, table))
-            declared.insert(c.name.toLower(), c.def);
-    }
+    const QHash<QString, TFieldDef> declared = declaredColumns(m_updateTable);
     m_defs.clear();
     QVector<bool> isDeclared;
     for (int c = first; c < rec.count(); ++c) {
@@ -159,6 +144,38 @@ void TQuery::openCursor(QList<TFieldDef>& defs, std::vector<Row>& rows)
         }
         rows.push_back(std::move(row));
     }
+}
+
+QString TQuery::liveTableOf(const QString& sql)
+{
+    // select * from <one table> [where ...] [order by ...] is live.
+    static const QRegularExpression live(
+        QStringLiteral(R"(^\s*select\s+\*\s+from\s+((?:\w+\.)?"(?:[^"]|"")+"|\w+)(\s+(where|order)\b.*|\s*)$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = live.match(sql);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QHash<QString, TFieldDef> TQuery::declaredColumns(const QString& liveTable)
+{
+    QHash<QString, TFieldDef> declared;
+    if (liveTable.isEmpty())
+        return declared;
+    const QString schema = liveTable.contains(QLatin1Char('.')) ? liveTable.section(QLatin1Char('.'), 0, 0) : QStringLiteral("main");
+    QString table = liveTable.contains(QLatin1Char('.')) ? liveTable.section(QLatin1Char('.'), 1) : liveTable;
+    if (table.startsWith(QLatin1Char('"')))
+        table = table.mid(1, table.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    for (const auto& c : TDatabase::instance().columns(schema, table))
+        declared.insert(c.name.toLower(), c.def);
+    return declared;
+}
+
+QString TQuery::withRowId(const QString& sql)
+{
+    static const QRegularExpression head(QStringLiteral("^\\s*select\\s+\\*"), QRegularExpression::CaseInsensitiveOption);
+    QString out = sql;
+    out.replace(head, QStringLiteral("SELECT rowid AS \"__rowid\", *"));
+    return out;
 }
 
 int TQuery::execSql()

@@ -2,6 +2,7 @@
 
 #include "data/dataset.h"
 
+#include <QHash>
 #include <QMap>
 
 namespace raz {
@@ -35,6 +36,14 @@ public:
     QString translatedSql() const;
     // Set when the statement is live (select * from one table).
     QString updateTable() const { return m_updateTable; }
+
+    // The table of a translated statement that selects * from one table (as
+    // written in the statement, schema-qualified or not); empty otherwise.
+    static QString liveTableOf(const QString& translatedSql);
+    // Declared kinds of a live table's columns, by lower-case name.
+    static QHash<QString, TFieldDef> declaredColumns(const QString& liveTable);
+    // A live statement that also returns each row's rowid as "__rowid" (first column).
+    static QString withRowId(const QString& translatedSql);
 
 protected:
     void openCursor(QList<TFieldDef>& defs, std::vector<Row>& rows) override;

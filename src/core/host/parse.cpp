@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 #include <climits>
 
 namespace raz {
@@ -184,6 +185,34 @@ bool sameValue(const QVariant& current, const QVariant& next, FieldType type)
         QDate b;
         return FieldValue::toDate(current, &a, &ignored) && FieldValue::toDate(next, &b, &ignored) && a == b;
     }
+    }
+    return false;
+}
+
+// The common pairings (amounts in money fields, dates in date fields, counts
+// in integer fields) compared without building the new value; false means
+// "not known to be equal", and the full conversion decides.
+bool unchanged(const QVariant& current, const Decoded& d, FieldType type)
+{
+    const int stored = current.typeId();
+    if (d.tag == Decoded::Money && (type == FieldType::Currency || type == FieldType::Float)) {
+        if (stored == QMetaType::UnknownType)
+            return d.number == 0;
+        if (stored != QMetaType::Double)
+            return false;
+        const double scaled = *static_cast<const double*>(current.constData()) * 10000.0;
+        return std::isfinite(scaled) && std::fabs(scaled) < double(FieldValue::kMoneyLimit)
+            && std::llround(scaled) == d.number;
+    }
+    if (d.tag == Decoded::Date && type == FieldType::Date) {
+        if (stored == QMetaType::UnknownType)
+            return !d.date.isValid();
+        return stored == QMetaType::QDate && *static_cast<const QDate*>(current.constData()) == d.date;
+    }
+    if (d.tag == Decoded::Int && type == FieldType::Integer) {
+        if (stored == QMetaType::UnknownType)
+            return d.number == 0;
+        return stored == QMetaType::LongLong && *static_cast<const qint64*>(current.constData()) == d.number;
     }
     return false;
 }
@@ -621,6 +650,7 @@ void TParse::apply(ParseRecord& record, const LayoutEntry& entry, const QList<in
         if (!split) {
             m_splits.append(Split{entry.name, fields[entry.nameOffset], QString(), 0, QString()});
             split = &m_splits.last();
+            split->text.reserve(entry.splitWidth > 0 ? entry.splitWidth : text.size());
         }
         split->text += text;
         return;
@@ -730,9 +760,12 @@ void TParse::applyValue(ParseRecord& record, int field, const QString& name, Fie
         break;
     }
     }
+    const FieldType type = record.type(field);
+    if (unchanged(record.value(field), d, type))
+        return;
     QVariant value;
     QString error;
-    if (!toFieldValue(d, record.type(field), &value, &error)) {
+    if (!toFieldValue(d, type, &value, &error)) {
         conversionError(name, text, error);
         return;
     }
