@@ -30,6 +30,9 @@ const QList<HostStore::SettingDefinition>& HostStore::settingDefinitions()
         {"fee_schedule", "", Text, NoMax, "fee schedule file (empty: data/testhost/FeeSchedule.txt beside the program)"},
         {"recovery_page_size", "255", 1, 255, "control numbers per page of a recovery list"},
         {"transactions_offline", "0", 0, 1, "1: every transaction message is answered \"data base not available\""},
+        {"nmvtis_token_marker", "STATELINKNMVTISREPORTTOKEN", Text, NoMax, "what NMVTIS requests carry in place of a token"},
+        {"atc_application_id", "968D9140-0CBA-41DE-B419-467C299581C4", Text, NoMax, "ATC application identifier the host accepts"},
+        {"atc_page_lifetime", "600", 1, 86400, "seconds an ATC hand-over address stays open"},
     };
     return defs;
 }

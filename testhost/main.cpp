@@ -6,6 +6,8 @@
 //   raz-testhost message add --data DIR --cmf C --text T
 //   raz-testhost setting list|get|set --data DIR [NAME [VALUE]]
 //   raz-testhost outbox  --data DIR [--cmf C]
+//   raz-testhost ticket  expire --data DIR [--service S]
+//   raz-testhost vehicle list|history --data DIR [--vin V]
 //
 // Passwords are read from standard input (one line), never from the command line.
 
@@ -17,11 +19,13 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDateTime>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 
 using namespace raz;
@@ -152,16 +156,65 @@ int outbox(const QCommandLineParser& p)
     return 0;
 }
 
+// Ends every live ticket now (of one service, or of all): the next web-service
+// call with one of them is refused as expired.
+int ticket(const QCommandLineParser& p, const QString& action)
+{
+    if (action != QLatin1String("expire"))
+        throw RazError(QStringLiteral("ticket takes expire"));
+    TestHost host(required(p, QStringLiteral("data")));
+    const QString service = p.value(QStringLiteral("service")).trimmed().toUpper();
+    const qint64 now = Clock::now().toMSecsSinceEpoch();
+    host.store().exec(QStringLiteral("UPDATE tickets SET expires = ? WHERE expires > ? AND (? = '' OR service = ?)"),
+                      {now, now, service, service});
+    return 0;
+}
+
+int vehicle(const QCommandLineParser& p, const QString& action)
+{
+    TestHost host(required(p, QStringLiteral("data")));
+    if (action == QLatin1String("list")) {
+        for (const RegisteredVehicle& v : host.vehicles().vehicles())
+            out() << v.vin << '\t' << v.year << '\t' << v.make << '\t' << v.model << '\t' << v.titleState << '\t'
+                  << v.titleNumber << '\n';
+        return 0;
+    }
+    if (action == QLatin1String("history")) {
+        const QString vin = required(p, QStringLiteral("vin"));
+        if (!host.vehicles().vehicle(vin))
+            throw RazError(QStringLiteral("No vehicle %1 in the registry").arg(vin));
+        for (const TitleEvent& e : host.vehicles().events(vin))
+            out() << e.date.toString(Qt::ISODate) << '\t' << TitleEvent::kindName(e.kind) << '\t' << e.state << '\t'
+                  << e.titleNumber << '\t' << e.brand << '\t' << (e.odometer < 0 ? QString() : QString::number(e.odometer))
+                  << '\t' << e.detail << '\n';
+        return 0;
+    }
+    throw RazError(QStringLiteral("vehicle takes list or history"));
+}
+
+// Serving renders NMVTIS reports, whose text needs fonts: a GUI application,
+// on the off-screen platform unless one is chosen. Other commands need none.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], "serve") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
+    QCoreApplication& app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("raz-testhost"));
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("The RAZ test host"));
     p.addHelpOption();
-    p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("serve | user | company | message | setting | outbox"));
+    p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("serve | user | company | message | setting | outbox | ticket | vehicle"));
     p.addOptions({
         {QStringLiteral("data"), QStringLiteral("Data folder of the host."), QStringLiteral("DIR")},
         {QStringLiteral("address"), QStringLiteral("Address to listen on."), QStringLiteral("A"), QStringLiteral("127.0.0.1")},
@@ -172,6 +225,8 @@ int main(int argc, char** argv)
         {QStringLiteral("name"), QStringLiteral("Display name of a user, or name of a company."), QStringLiteral("N")},
         {QStringLiteral("jurisdiction"), QStringLiteral("Jurisdiction of a company."), QStringLiteral("J")},
         {QStringLiteral("text"), QStringLiteral("Text of a message."), QStringLiteral("T")},
+        {QStringLiteral("service"), QStringLiteral("Service of the tickets (all when not given)."), QStringLiteral("S")},
+        {QStringLiteral("vin"), QStringLiteral("VIN of a vehicle."), QStringLiteral("V")},
     });
     p.process(app);
     const QStringList words = p.positionalArguments();
@@ -189,6 +244,10 @@ int main(int argc, char** argv)
             return setting(p, words);
         if (command == QLatin1String("outbox"))
             return outbox(p);
+        if (command == QLatin1String("ticket"))
+            return ticket(p, words.value(1));
+        if (command == QLatin1String("vehicle"))
+            return vehicle(p, words.value(1));
         std::fprintf(stderr, "%s\n", qPrintable(p.helpText()));
         return 2;
     } catch (const std::exception& e) {

@@ -2,23 +2,35 @@
 
 #include "demo_registry.h"
 #include "exchange_service.h"
+#include "atc_service.h"
 #include "host_certificate.h"
 #include "host_server.h"
 #include "message_service.h"
+#include "nmvtis_service.h"
 #include "password_reset_service.h"
+#include "pending_web_services.h"
 #include "session_service.h"
 #include "sign_on_service.h"
 #include "terminal_service.h"
 #include "ticket_service.h"
+#include "vintelligence_service.h"
 
 #include "app/raz_error.h"
 
 #include <QSslConfiguration>
+#include <QUrl>
 
 namespace raz::testhost {
 
 TestHost::TestHost(const QString& dataDir, QObject* parent)
-    : QObject(parent), m_store(dataDir), m_users(m_store), m_tokens(m_store), m_ledger(m_store), m_registry(m_store)
+    : QObject(parent),
+      m_store(dataDir),
+      m_users(m_store),
+      m_tokens(m_store),
+      m_ledger(m_store),
+      m_registry(m_store),
+      m_vehicles(m_store),
+      m_webAuth(m_store, m_tokens)
 {
     // The routing table: each service adds its own paths. File, accounting,
     // transaction and web-service endpoints are added here the same way.
@@ -36,6 +48,16 @@ TestHost::TestHost(const QString& dataDir, QObject* parent)
     m_messages->addRoutes(m_router);
     m_sessions->addRoutes(m_router);
     m_exchange->addRoutes(m_router);
+
+    // The web services, each in its own class.
+    m_vintelligence = std::make_unique<VintelligenceService>(m_webAuth);
+    m_nmvtis = std::make_unique<NmvtisService>(m_webAuth, m_vehicles, m_users);
+    m_atc = std::make_unique<AtcService>(m_store, m_users, m_webAuth, [this] { return baseUrl(); });
+    m_pendingWebServices = std::make_unique<PendingWebServices>(m_webAuth);
+    m_vintelligence->addRoutes(m_router);
+    m_nmvtis->addRoutes(m_router);
+    m_atc->addRoutes(m_router);
+    m_pendingWebServices->addRoutes(m_router);
 }
 
 TestHost::~TestHost()
@@ -70,6 +92,15 @@ void TestHost::listen(const QHostAddress& address, quint16 port)
 QHostAddress TestHost::address() const
 {
     return m_server ? m_server->serverAddress() : QHostAddress();
+}
+
+QString TestHost::baseUrl() const
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(address().toString());
+    url.setPort(port());
+    return url.toString();
 }
 
 quint16 TestHost::port() const

@@ -6,6 +6,8 @@
 #include "router.h"
 #include "token_store.h"
 #include "user_directory.h"
+#include "vehicle_registry.h"
+#include "web_service_auth.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -14,13 +16,17 @@
 namespace raz::testhost {
 
 class ExchangeService;
+class AtcService;
 class HostServer;
 class MessageService;
+class NmvtisService;
+class PendingWebServices;
 class PasswordResetService;
 class SessionService;
 class SignOnService;
 class TerminalService;
 class TicketService;
+class VintelligenceService;
 
 // The test host: its store, the services and their routes, and the HTTPS server.
 class TestHost : public QObject {
@@ -46,6 +52,10 @@ public:
     UserDirectory& users() { return m_users; }
     HostLedger& ledger() { return m_ledger; }
     HostRegistry& registry() { return m_registry; }
+    VehicleRegistry& vehicles() { return m_vehicles; }
+    TokenStore& tokens() { return m_tokens; }
+    // "https://ADDRESS:PORT" once listening.
+    QString baseUrl() const;
     const Router& router() const { return m_router; }
 
 private:
@@ -54,6 +64,8 @@ private:
     TokenStore m_tokens;
     HostLedger m_ledger;
     HostRegistry m_registry;
+    VehicleRegistry m_vehicles;
+    WebServiceAuth m_webAuth;
     Router m_router;
     std::unique_ptr<SignOnService> m_signOn;
     std::unique_ptr<PasswordResetService> m_passwordReset;
@@ -62,6 +74,10 @@ private:
     std::unique_ptr<MessageService> m_messages;
     std::unique_ptr<SessionService> m_sessions;
     std::unique_ptr<ExchangeService> m_exchange;
+    std::unique_ptr<VintelligenceService> m_vintelligence;
+    std::unique_ptr<NmvtisService> m_nmvtis;
+    std::unique_ptr<AtcService> m_atc;
+    std::unique_ptr<PendingWebServices> m_pendingWebServices;
     HostServer* m_server = nullptr;
 };
 

@@ -1,9 +1,15 @@
 #include "cli/cli_app.h"
+#include "cli/cli_sign_on.h"
 
 #include "app/prompt.h"
+#include "app/raz_error.h"
 #include "app/zazavizavidivav.h"
+#include "host/gateway.h"
+#include "host/host_link.h"
 #include "vin/vin_check.h"
 #include "vin/vin_explosion_host.h"
+
+#include <memory>
 
 namespace {
 
@@ -12,15 +18,23 @@ using raz::TFormActiveVinExplosion;
 int usage(raz::cli::Invocation& inv)
 {
     inv.err << "usage: raz-cli vin check VIN\n"
-               "       raz-cli vin decode VIN [--data-root DIR] [--decoder auto|web|local]\n";
+               "       raz-cli vin decode VIN [--data-root DIR] [--decoder auto|web|local | --web]\n"
+               "                              [--cmf C --user U]   (password from RAZ_PASSWORD or standard input)\n";
     return 2;
 }
 
 // "vin check VIN": the check digit alone. "vin decode VIN": the lines of the
-// shared VIN explosion, with the station's decoder (--decoder overrides it).
+// shared VIN explosion, with the station's decoder (--decoder overrides it,
+// --web is --decoder web). The web decoder goes through the gateway and needs
+// a sign-on (--cmf, --user); without one only the local decoder is there.
 int runVin(raz::cli::Invocation& inv)
 {
-    const QString decoder = inv.option(QStringLiteral("decoder"));
+    QString decoder = inv.option(QStringLiteral("decoder"));
+    if (inv.flag(QStringLiteral("web")))
+        decoder = QStringLiteral("web");
+    const QString cmf = inv.option(QStringLiteral("cmf"));
+    const QString user = inv.option(QStringLiteral("user"));
+    const bool signOn = !cmf.isEmpty() || !user.isEmpty();
     if (inv.args.size() != 2)
         return usage(inv);
     const QString verb = inv.args.at(0);
@@ -36,10 +50,20 @@ int runVin(raz::cli::Invocation& inv)
             inv.err << raz::promptKindName(kind) << ": " << text << '\n';
         });
         raz::ScopedPrompt scoped(&prompt);
-        const raz::ZAZAVizavidivav& app = raz::cli::openApp(inv);
+        raz::ZAZAVizavidivav& app = raz::cli::openApp(inv);
         const QString choice = decoder.isEmpty() ? app.VINDecoder() : decoder;
-        raz::VinExplosionHost host(raz::VinExplosionHost::standardFactory(
-            app.TblsPath(), TFormActiveVinExplosion::choiceFromSetting(choice)));
+        const auto mode = TFormActiveVinExplosion::choiceFromSetting(choice);
+        if (mode == TFormActiveVinExplosion::Choice::WebBacked && !signOn)
+            throw raz::RazError(QStringLiteral("The web decoder needs a sign-on: --cmf C --user U"));
+        std::unique_ptr<raz::THostLink> link;
+        std::unique_ptr<raz::TGateway> gateway;
+        if (signOn) {
+            link = raz::cli::signOn(app, cmf, user);
+            gateway = std::make_unique<raz::TGateway>(*link, raz::GatewaySettings::load(),
+                                                      app.LogsPath() + raz::HostLinkLog::FileName);
+        }
+        raz::VinExplosionHost host(
+            raz::VinExplosionHost::standardFactory(app.TblsPath(), mode, nullptr, gateway.get()));
         QStringList values;
         host.ExplodeVIN(vin, values);
         for (const QString& line : values)
@@ -50,6 +74,6 @@ int runVin(raz::cli::Invocation& inv)
 }
 
 const bool registered =
-    raz::cli::registerCommand(QStringLiteral("vin"), QStringLiteral("check VIN | decode VIN [--data-root DIR] [--decoder auto|web|local]"), &runVin);
+    raz::cli::registerCommand(QStringLiteral("vin"), QStringLiteral("check VIN | decode VIN [--data-root DIR] [--decoder auto|web|local | --web] [--cmf C --user U]"), &runVin);
 
 } // namespace

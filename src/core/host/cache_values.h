@@ -26,6 +26,17 @@ public:
     bool UseTokenSignOn = false;
     int TokenTimeout = 1800; // seconds ("HlinkTokenTimeout")
 
+    // Takes the values of an accepted sign-on: state code, CMF code, token
+    // time-out, the accepted password, the settings key, user ID and product
+    // identification. Token sign-on is in use from then on; the token and the
+    // ticket are fetched when a call first needs them.
+    void signOn(const QString& state, const QString& cmf, int tokenTimeout, const QString& password,
+                const QString& key, const QString& user, const QString& product);
+
+    // False when the web-service account values (CMF, user, password, token,
+    // ticket) are all empty: no web-service call can succeed.
+    bool hasAccountValues() const;
+
     // Forgets every value.
     void clear();
 

@@ -19,9 +19,16 @@ const QSet<QString>& secretMembers()
     static const QSet<QString> names = {
         QStringLiteral("password"), QStringLiteral("oldpassword"), QStringLiteral("newpassword"),
         QStringLiteral("token"),    QStringLiteral("ticket"),      QStringLiteral("code"),
-        QStringLiteral("machine"),  QStringLiteral("pcid"),
+        QStringLiteral("machine"),  QStringLiteral("pcid"),        QStringLiteral("signonaddress"),
     };
     return names;
+}
+
+bool isSecret(const QString& member)
+{
+    const QString name = member.toLower();
+    // Any member named as a password ("atcPassword", "proxyPassword") is one.
+    return secretMembers().contains(name) || name.endsWith(QLatin1String("password"));
 }
 
 QJsonValue masked(const QJsonValue& value);
@@ -30,7 +37,7 @@ QJsonObject maskedObject(const QJsonObject& object)
 {
     QJsonObject out;
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (secretMembers().contains(it.key().toLower()))
+        if (isSecret(it.key()))
             out.insert(it.key(), QStringLiteral("****"));
         else
             out.insert(it.key(), masked(it.value()));
@@ -40,6 +47,9 @@ QJsonObject maskedObject(const QJsonObject& object)
 
 QJsonValue masked(const QJsonValue& value)
 {
+    // Documents carried whole (a report as Base64) tell nothing in a log but their size.
+    if (value.isString() && value.toString().size() > HostLinkLog::MaxValueLength)
+        return QStringLiteral("<%1 characters>").arg(value.toString().size());
     if (value.isObject())
         return maskedObject(value.toObject());
     if (value.isArray()) {

@@ -7,12 +7,15 @@ namespace raz {
 
 // The communications log of the host link: one entry per exchange (what was asked,
 // the answer's status, the time it took, and both bodies), appended to a plain
-// text file in the logs folder. Passwords, codes, tokens, tickets and machine
-// identifiers never reach it: their values are replaced by "****".
+// text file in the logs folder. Passwords, codes, tokens, tickets, machine
+// identifiers and single-sign-on addresses never reach it: their values are
+// replaced by "****".
 class HostLinkLog {
 public:
     static inline const QString FileName = QStringLiteral("HostLink.log");
     static constexpr qint64 MaxBytes = 2 * 1024 * 1024;
+    // Longer text values are logged by their length only.
+    static constexpr qsizetype MaxValueLength = 1024;
 
     explicit HostLinkLog(QString path);
 

@@ -15,8 +15,8 @@
 
 namespace raz {
 
-HostTransport::HostTransport(HostLinkSettings settings, HostLinkLog* log)
-    : m_settings(std::move(settings)), m_log(log)
+HostTransport::HostTransport(HostLinkSettings settings, HostLinkLog* log, Proxy proxy)
+    : m_settings(std::move(settings)), m_log(log), m_proxy(proxy)
 {
 }
 
@@ -56,7 +56,12 @@ HostTransport::Reply HostTransport::call(const QByteArray& method, const QString
     }
     if (!m_network) {
         m_network = std::make_unique<QNetworkAccessManager>();
-        m_network->setProxy(QNetworkProxy::NoProxy);
+        if (m_proxy == Proxy::FromSettings && m_settings.useProxyServer && !m_settings.proxyServer.isEmpty())
+            m_network->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, m_settings.proxyServer,
+                                              static_cast<quint16>(m_settings.proxyPort), m_settings.proxyUser,
+                                              m_settings.proxyPassword));
+        else
+            m_network->setProxy(QNetworkProxy::NoProxy);
         m_network->setAutoDeleteReplies(false);
     }
 

@@ -28,7 +28,11 @@ public:
         bool ok() const { return reached && status >= 200 && status < 300; }
     };
 
-    HostTransport(HostLinkSettings settings, HostLinkLog* log);
+    // The host link talks to the host directly; the web-service gateway goes
+    // through the proxy of the settings when one is in use.
+    enum class Proxy { None, FromSettings };
+
+    HostTransport(HostLinkSettings settings, HostLinkLog* log, Proxy proxy = Proxy::None);
     ~HostTransport();
     HostTransport(const HostTransport&) = delete;
     HostTransport& operator=(const HostTransport&) = delete;
@@ -37,12 +41,15 @@ public:
                const QString& bearer = QString(), const QUrlQuery& query = {});
 
     const HostLinkSettings& settings() const { return m_settings; }
+    // The time-out of the calls that follow, in seconds (at least 1).
+    void setTimeoutSeconds(int seconds) { m_settings.timeoutSeconds = qMax(1, seconds); }
 
 private:
     bool loadCertificate(QString* error);
 
     HostLinkSettings m_settings;
     HostLinkLog* m_log;
+    Proxy m_proxy;
     std::unique_ptr<QNetworkAccessManager> m_network;
     QSslCertificate m_pinned;
 };

@@ -3,6 +3,7 @@
 #include "app/clock.h"
 #include "app/prompt.h"
 #include "app/raz_error.h"
+#include "vin/mox_vin_explosion.h"
 #include "vin/vpic_location.h"
 
 namespace raz {
@@ -22,13 +23,17 @@ VinExplosionHost::~VinExplosionHost() = default;
 
 VinExplosionHost::Factory VinExplosionHost::standardFactory(const QString& tablesFolder,
                                                             TFormActiveVinExplosion::Choice choice,
-                                                            const VinLookup* lookup)
+                                                            const VinLookup* lookup, TGateway* gateway)
 {
-    return [tablesFolder, choice, lookup]() {
+    return [tablesFolder, choice, lookup, gateway]() {
         auto local = std::make_unique<TVINExplosion>(VpicLocation::databasePath(tablesFolder));
         local->setLookup(lookup);
-        return std::make_unique<TFormActiveVinExplosion>(std::move(local),
-                                                         std::make_unique<UnconfiguredVinWebDecoder>(), choice);
+        std::unique_ptr<VinWebDecoder> web;
+        if (gateway)
+            web = std::make_unique<TMoxVINExplosion>(*gateway, lookup);
+        else
+            web = std::make_unique<UnconfiguredVinWebDecoder>();
+        return std::make_unique<TFormActiveVinExplosion>(std::move(local), std::move(web), choice);
     };
 }
 

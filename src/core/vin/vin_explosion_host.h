@@ -9,6 +9,7 @@
 
 namespace raz {
 
+class TGateway;
 class VinLookup;
 
 // Owns the hidden VIN decoder object for the maintenance data module and runs
@@ -21,10 +22,11 @@ public:
     ~VinExplosionHost();
 
     // The usual factory: the local decoder over the vPIC database found for
-    // the tables folder, items translated by the lookup (not owned; nullptr:
-    // as decoded), the web decoder not configured yet.
+    // the tables folder and the web decoder over the gateway (none: not
+    // configured), both translating items by the lookup. The lookup and the
+    // gateway are borrowed; nullptr lookup: items as decoded.
     static Factory standardFactory(const QString& tablesFolder, TFormActiveVinExplosion::Choice choice,
-                                   const VinLookup* lookup = nullptr);
+                                   const VinLookup* lookup = nullptr, TGateway* gateway = nullptr);
 
     // The decoder object, created when missing. Creation errors are swallowed
     // (nullptr; the next call tries again); lastCreationError() tells why.

@@ -1,9 +1,9 @@
 #include "host_fixture.h"
 
 #include "app/mox_ini_file.h"
+#include "support/cli_process.h"
 
 #include <QFile>
-#include <QProcess>
 
 namespace raz::test {
 namespace {
@@ -48,22 +48,10 @@ TEST(HostLinkSettingsTest, RoundTripKeepsTheProxyPasswordOutOfTheStationFile)
 
 class CliLoginTest : public HostLinkTest {
 protected:
-    struct Result {
-        int exitCode;
-        QString out;
-        QString err;
-    };
+    using Result = CliResult;
     Result cli(const QStringList& args, const QByteArray& input = {})
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("RAZ_PASSWORD"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(RAZ_BIN_DIR "/raz-cli"), QStringList(args) << QStringLiteral("--data-root") << root.path());
-        p.write(input);
-        p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(30000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return runCli(QStringLiteral(RAZ_BIN_DIR "/raz-cli"), args, root.path(), input);
     }
 };
 
