@@ -55,6 +55,7 @@ void TDictionarySchema::load(const QString& schema)
     auto& db = TDatabase::instance();
     m_tables.clear();
     m_rows.clear();
+    m_layouts.clear();
     m_encrypted.clear();
 
     QSqlQuery t = db.exec(QStringLiteral("SELECT TableName, \"Table Idea\", Alias, DBRecordVariants FROM %1.ddTables ORDER BY rowid").arg(schema));
@@ -139,20 +140,29 @@ QList<TDictionarySchema::Row> TDictionarySchema::sortedRows(const TDictTable& ta
     return rows;
 }
 
+const TDictionarySchema::Layout& TDictionarySchema::layout(const TDictTable& table) const
+{
+    const QString key = table.tableName.toLower() + QLatin1Char('\x1f') + table.variants.toUpper();
+    auto it = m_layouts.find(key);
+    if (it == m_layouts.end()) {
+        Layout l;
+        for (const Row& r : sortedRows(table, false))
+            l.fields << r.field;
+        for (const Row& r : sortedRows(table, true))
+            l.indexes << r.index;
+        it = m_layouts.insert(key, l);
+    }
+    return *it;
+}
+
 QList<TDictField> TDictionarySchema::fields(const TDictTable& table) const
 {
-    QList<TDictField> out;
-    for (const Row& r : sortedRows(table, false))
-        out << r.field;
-    return out;
+    return layout(table).fields;
 }
 
 QList<TDictIndex> TDictionarySchema::indexes(const TDictTable& table) const
 {
-    QList<TDictIndex> out;
-    for (const Row& r : sortedRows(table, true))
-        out << r.index;
-    return out;
+    return layout(table).indexes;
 }
 
 bool TDictionarySchema::isEncrypted(const QString& dbFieldName) const

@@ -77,7 +77,15 @@ private:
     QList<Row> rowsOf(const TDictTable& table) const;
     QList<Row> sortedRows(const TDictTable& table, bool indexRows) const;
 
+    struct Layout {
+        QList<TDictField> fields;
+        QList<TDictIndex> indexes;
+    };
+    // The field and index lists of a TableName and variants, built on first use.
+    const Layout& layout(const TDictTable& table) const;
+
     QList<TDictTable> m_tables;
+    mutable QHash<QString, Layout> m_layouts;
     QHash<QString, QList<Row>> m_rows; // by lower-case TableName, in primary index order
     QHash<QString, bool> m_encrypted;  // by lower-case DbFieldName
 };

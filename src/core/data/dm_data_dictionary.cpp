@@ -1,6 +1,5 @@
 #include "data/dm_data_dictionary.h"
 
-#include "app/ini_document.h"
 #include "app/prompt.h"
 #include "app/raz_error.h"
 #include "app/zazavizavidivav.h"
@@ -13,6 +12,7 @@
 #include "data/sql_transaction.h"
 #include "data/sql_translator.h"
 #include "data/table_builder.h"
+#include "maintenance/ini_statement.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,6 +159,7 @@ void TdmDataDictionary::startUp()
         try {
             runOneTimeMigration(ini);
         } catch (const RazError& e) {
+            m_oneTime.reset();
             Prompt::current().error(e.text());
         }
         // The common data comes across in the same mode; then the file is done with.
@@ -176,8 +177,18 @@ void TdmDataDictionary::startUp()
     CheckBaseDBs();
 }
 
+QString TdmDataDictionary::columnsTextOf(const TDictTable& table, const QList<TFieldDef>& defs)
+{
+    const QString key = table.tableName.toLower() + QLatin1Char('\x1f') + table.variants.toUpper();
+    auto it = m_columnsText.find(key);
+    if (it == m_columnsText.end())
+        it = m_columnsText.insert(key, TTableBuilder::columnsText(defs));
+    return *it;
+}
+
 void TdmDataDictionary::readDictionary()
 {
+    m_columnsText.clear();
     auto& db = TDatabase::instance();
     if (m_dictSchema.isEmpty())
         m_dictSchema = db.schemaForFolder(app().TblsPath());
@@ -259,6 +270,18 @@ void TdmDataDictionary::checkAlias(const QString& alias, const QString& folder)
     if (!ZAZAVizavidivav::createFolder(folder))
         return;
     SchemaScope scope(folder);
+    // One look at the folder's tables and at the updates folder serves every table.
+    m_folderTables.clear();
+    {
+        QSqlQuery q = TDatabase::instance().exec(
+            QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'table'").arg(scope.schema()));
+        while (q.next())
+            m_folderTables.insert(q.value(0).toString().toLower(), q.value(1).toString());
+    }
+    m_updateFiles.clear();
+    const QDir updates(app().UpdatesPath());
+    for (const QString& name : updates.entryList(QDir::Files))
+        m_updateFiles.insert(name.toLower(), updates.filePath(name));
     for (const TDictTable& table : m_dict.tables()) {
         if (table.alias.compare(alias, Qt::CaseInsensitive) != 0)
             continue;
@@ -279,8 +302,9 @@ void TdmDataDictionary::checkTable(const TDictTable& table, const QString& folde
     const QString name = table.physicalName();
     const QList<TDictField> described = m_dict.fields(table);
     const QList<TDictIndex> indexes = m_dict.indexes(table);
-    const bool exists = db.tableExists(schema, name);
-    const QString updateFile = exists && !m_oneTime ? findFileNoCase(a.UpdatesPath(), name + QStringLiteral(".csv")) : QString();
+    const bool exists = m_folderTables.contains(name.toLower());
+    const QString updateFile = exists && !m_oneTime ? m_updateFiles.value((name + QStringLiteral(".csv")).toLower()) : QString();
+    const QList<TFieldDef> defs = defsOf(described);
 
     Mode mode = Mode::None;
     QMap<QString, QVariant> params;
@@ -296,12 +320,12 @@ void TdmDataDictionary::checkTable(const TDictTable& table, const QString& folde
         mode = Mode::New;
     } else if (!updateFile.isEmpty()) {
         mode = Mode::Update;
-    } else if (TTableBuilder::structureDiffers(db.columns(schema, name), defsOf(described))) {
+    } else if (!TTableBuilder::createdFrom(m_folderTables.value(name.toLower()), columnsTextOf(table, defs))
+               && TTableBuilder::structureDiffers(db.columns(schema, name), defs)) {
         mode = Mode::Restructure;
     } else {
         return;
     }
-    const QList<TFieldDef> defs = defsOf(described);
 
     // Tables of the tables folder are replaced, never carried across.
     const bool carry = mode != Mode::New && !sameFolder(folder, a.TblsPath());
@@ -374,20 +398,22 @@ QString TdmDataDictionary::replaceRoot(QString text) const
     return text;
 }
 
+QString TdmDataDictionary::oneTimeValue(const QString& section, const QString& key) const
+{
+    const QString value = StatementFromIni(m_oneTime->iniName, section, key);
+    return value.trimmed().isEmpty() ? kNotAvailable : value;
+}
+
 QString TdmDataDictionary::oneTimeStatement(const QString& table, QMap<QString, QVariant>& params) const
 {
-    const IniDocument& ini = *m_oneTime->ini;
-    QStringList values;
-    for (const QString& line : ini.sectionLines(table))
-        values << line.mid(line.indexOf(QLatin1Char('=')) + 1);
-    QString statement = values.join(QLatin1Char('\n'));
-    if (statement.trimmed().isEmpty() || statement == kNotAvailable)
+    QString statement = oneTimeValue(table);
+    if (statement == kNotAvailable)
         return QString();
     statement = replaceRoot(statement);
-    const auto filter = ini.value(table + QStringLiteral(" Config"), QStringLiteral("FilterFields"));
-    if (filter) {
+    const QString filter = oneTimeValue(table + QStringLiteral(" Config"), QStringLiteral("FilterFields"));
+    if (filter != kNotAvailable) {
         int n = 0;
-        for (QString field : splitCommaList(*filter)) {
+        for (QString field : splitCommaList(filter)) {
             field = field.trimmed();
             if (field.isEmpty())
                 continue;
@@ -402,27 +428,21 @@ QString TdmDataDictionary::oneTimeStatement(const QString& table, QMap<QString, 
 
 void TdmDataDictionary::runOneTimeMigration(const QString& iniPath)
 {
-    QFile file(iniPath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw RazError(QStringLiteral("Unable to read ") + iniPath);
-    auto ini = std::make_unique<IniDocument>();
-    ini->parse(QString::fromUtf8(file.readAll()), iniPath);
-    auto text = [&](const QString& section, const QString& key) {
-        const auto v = ini->value(section, key);
-        return v && !v->trimmed().isEmpty() ? v->trimmed() : kNotAvailable;
-    };
-    const QString root = text(QStringLiteral("Config"), QStringLiteral("Root"));
-    if (root == kNotAvailable)
+    m_oneTime = OneTime{QFileInfo(iniPath).fileName(), QString(), QString(), QVariant()};
+    const QString root = oneTimeValue(QStringLiteral("Config"), QStringLiteral("Root")).trimmed();
+    const QString tableLoc = oneTimeValue(QStringLiteral("Company Table"), QStringLiteral("TableLoc")).trimmed();
+    const QString keyField = oneTimeValue(QStringLiteral("Company Table"), QStringLiteral("KeyField")).trimmed();
+    const QString tableName = oneTimeValue(QStringLiteral("Company Table"), QStringLiteral("TableName")).trimmed();
+    if (root == kNotAvailable || tableLoc == kNotAvailable || keyField == kNotAvailable || tableName == kNotAvailable) {
+        m_oneTime.reset();
         return;
-    const QString tableLoc = text(QStringLiteral("Company Table"), QStringLiteral("TableLoc"));
-    const QString keyField = text(QStringLiteral("Company Table"), QStringLiteral("KeyField"));
-    const QString tableName = text(QStringLiteral("Company Table"), QStringLiteral("TableName"));
-    if (tableLoc == kNotAvailable || keyField == kNotAvailable || tableName == kNotAvailable)
-        return;
-    if (!isIdentifier(keyField))
+    }
+    if (!isIdentifier(keyField)) {
+        m_oneTime.reset();
         throw RazError(QStringLiteral("%1: KeyField is not a field name: %2").arg(iniPath, keyField));
-
-    m_oneTime = OneTime{std::move(ini), TDatabase::normalizeFolder(root), keyField, QVariant()};
+    }
+    m_oneTime->root = TDatabase::normalizeFolder(root);
+    m_oneTime->keyField = keyField;
     const QString location = TDatabase::normalizeFolder(replaceRoot(tableLoc));
     const QString companyFile = location + QLatin1String(TDatabase::FileName);
     if (!QFileInfo::exists(companyFile)) {

@@ -3,6 +3,7 @@
 #include "data/dictionary_schema.h"
 #include "data/seed_loader.h"
 
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QVariant>
@@ -11,7 +12,6 @@
 
 namespace raz {
 
-class IniDocument;
 class TCDVEncBase;
 
 // The schema dictionary module. It keeps every table the system owns in line
@@ -69,7 +69,7 @@ public:
 
 private:
     struct OneTime {
-        std::unique_ptr<IniDocument> ini;
+        QString iniName; // file name in the data root
         QString root;
         QString keyField;
         QVariant key;
@@ -77,9 +77,11 @@ private:
 
     void loadDictionaryTable(const QString& fileName, const QList<TFieldDef>& fields, const QList<TDictIndex>& indexes);
     void readDictionary();
+    QString columnsTextOf(const TDictTable& table, const QList<TFieldDef>& defs);
     void checkTable(const TDictTable& table, const QString& folder, const QString& schema);
     void runOneTimeMigration(const QString& iniPath);
     QString oneTimeStatement(const QString& table, QMap<QString, QVariant>& params) const;
+    QString oneTimeValue(const QString& section, const QString& key = QString()) const;
     QString replaceRoot(QString text) const;
 
     std::unique_ptr<TCDVEncBase> m_cebDMD;
@@ -87,6 +89,12 @@ private:
     QString m_dictSchema;
     QMap<QString, QString> m_aliases; // upper-case alias -> folder
     std::optional<OneTime> m_oneTime;
+    // Of the folder being checked: CREATE statements by lower-case table
+    // name, and the update files by lower-case file name.
+    QHash<QString, QString> m_folderTables;
+    QHash<QString, QString> m_updateFiles;
+    // The column list each described layout is created with (see TTableBuilder).
+    QHash<QString, QString> m_columnsText;
 };
 
 } // namespace raz

@@ -7,20 +7,32 @@
 
 namespace raz {
 
+QString TTableBuilder::columnsText(const QList<TFieldDef>& fields)
+{
+    QStringList cols;
+    for (const TFieldDef& f : fields)
+        cols << TDatabase::quoteIdent(f.name) + QLatin1Char(' ') + declaredType(f.type, f.size);
+    return cols.join(QStringLiteral(", "));
+}
+
+bool TTableBuilder::createdFrom(const QString& createSql, const QString& columnsText)
+{
+    const qsizetype open = createSql.indexOf(QLatin1Char('('));
+    return open > 0 && createSql.size() == open + columnsText.size() + 2 && createSql.endsWith(QLatin1Char(')'))
+        && QStringView(createSql).mid(open + 1, columnsText.size()) == columnsText;
+}
+
 void TTableBuilder::createTable(const QString& schema, const QString& table, const QList<TFieldDef>& fields)
 {
     if (fields.isEmpty())
         throw RazError(QStringLiteral("No fields are described for %1").arg(table));
-    QStringList cols;
     for (const TFieldDef& f : fields) {
         if (f.type == TFieldType::Unknown)
             throw RazError(QStringLiteral("Field %1 has an unknown field type code").arg(f.name));
         if (f.name.trimmed().isEmpty())
             throw RazError(QStringLiteral("A field of %1 has no name").arg(table));
-        cols << TDatabase::quoteIdent(f.name) + QLatin1Char(' ') + declaredType(f.type, f.size);
     }
-    TDatabase::instance().exec(QStringLiteral("CREATE TABLE %1.%2 (%3)")
-                                   .arg(schema, TDatabase::quoteIdent(table), cols.join(QStringLiteral(", "))));
+    TDatabase::instance().exec(QStringLiteral("CREATE TABLE %1.%2 (%3)").arg(schema, TDatabase::quoteIdent(table), columnsText(fields)));
 }
 
 QString TTableBuilder::indexName(const QString& table, const TDictIndex& index)

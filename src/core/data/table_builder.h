@@ -22,6 +22,11 @@ public:
     // Creates schema.table with the given columns (raises RazError on an
     // unknown type code or an empty field list).
     static void createTable(const QString& schema, const QString& table, const QList<TFieldDef>& fields);
+    // The column list of a CREATE TABLE statement for the fields ("Id" INTEGER, ...).
+    static QString columnsText(const QList<TFieldDef>& fields);
+    // True when a table's stored CREATE statement has exactly these columns
+    // (the table was made from this description): no closer look is needed.
+    static bool createdFrom(const QString& createSql, const QString& columnsText);
     static void createIndexes(const QString& schema, const QString& table, const QList<TDictIndex>& indexes,
                               const QList<TFieldDef>& fields);
     static void dropIndexes(const QString& schema, const QString& table);

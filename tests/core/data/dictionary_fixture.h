@@ -5,7 +5,7 @@
 #include "data/database.h"
 #include "data/dm_data_dictionary.h"
 #include "support/scripted_prompt.h"
-#include "support/temp_root.h"
+#include "support/app_root.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -71,23 +71,11 @@ struct DictionaryFiles {
 
 class DictionaryFixture : public ::testing::Test {
 protected:
-    TempRoot root;
+    AppRoot root;
     ScriptedPrompt prompt;
     std::unique_ptr<TdmDataDictionary> dd;
 
-    void SetUp() override
-    {
-        TDatabase::shutdown();
-        ZAZAVizavidivav::create({root.path(), QStringLiteral(RAZ_BIN_DIR "/raz")});
-        TDatabase::instance().bind(QStringLiteral("dbTbls"), app().TblsPath());
-    }
-    void TearDown() override
-    {
-        dd.reset();
-        TCompany::reset();
-        ZAZAVizavidivav::reset();
-        TDatabase::shutdown();
-    }
+    void SetUp() override { TDatabase::instance().bind(QStringLiteral("dbTbls"), app().TblsPath()); }
 
     // Writes the dictionary seeds into the tables folder; with asUpdate also
     // into the updates folder, so that a start reloads the dictionary.

@@ -138,6 +138,19 @@ TEST_F(WebServicesTest, NmvtisSendsTheVehiclesTitleHistoryAsAPdf)
     EXPECT_TRUE(prompt.said().isEmpty()) << "the inquiry shows NMVTIS messages itself";
 }
 
+TEST_F(WebServicesTest, TheRegistrysVinsAreRealVins)
+{
+    const QStringList lines = QString::fromUtf8(host().run({QStringLiteral("vehicle"), QStringLiteral("list")}))
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 6);
+    for (const QString& line : lines) {
+        const QString vin = line.section(QLatin1Char('\t'), 0, 0);
+        EXPECT_TRUE(vinCheckDigitPassed(vin)) << vin.toStdString();
+        EXPECT_FALSE(host().run({QStringLiteral("vehicle"), QStringLiteral("history"), QStringLiteral("--vin"), vin}).isEmpty())
+            << vin.toStdString() << " has a history";
+    }
+}
+
 TEST_F(WebServicesTest, NmvtisRefusesARequestWithoutTheMarker)
 {
     GatewaySettings other;
