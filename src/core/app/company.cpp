@@ -96,7 +96,9 @@ void TCompany::init()
         Load(id);
         return;
     }
-    if (id != 0)
+    // Only a company that is gone from an existing table resets the setting; a
+    // table that is not there (its build failed) leaves it for the next start.
+    if (id != 0 && tableExists())
         a.setActiveCompanyId(0);
     a.StationConfig().deleteRegistryValue(QStringLiteral("NextDailyProcessingTime"));
     m_companyPath.clear();

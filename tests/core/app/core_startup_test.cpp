@@ -8,9 +8,9 @@
 #include "data/sql_translator.h"
 #include "support/scripted_prompt.h"
 #include "support/app_root.h"
+#include "support/cli_process.h"
 
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace raz;
@@ -97,26 +97,25 @@ TEST_F(CoreStartupTest, AnEmptyDataRootGetsEveryTableWithItsSeeds)
 TEST(CliCommands, InitCompanyAndTables)
 {
     TempRoot root;
-    auto run = [&](const QStringList& args, QString* out = nullptr) {
-        QProcess p;
-        p.start(QStringLiteral(RAZ_BIN_DIR "/raz-cli"), args + QStringList{"--data-root", root.path()});
-        EXPECT_TRUE(p.waitForFinished(60000));
-        if (out)
-            *out = QString::fromUtf8(p.readAllStandardOutput());
-        return p.exitCode();
-    };
-    QString out;
-    ASSERT_EQ(run({"init"}, &out), 0) << qPrintable(out);
-    EXPECT_EQ(run({"company", "add", "--name", "Acme Motors", "--cmf", "ACME01", "--dealer", "D100"}, &out), 0);
-    EXPECT_EQ(out, "1\n");
-    EXPECT_EQ(run({"company", "add", "--name", "Bad", "--cmf", "ACME01", "--dealer", "D100", "--type", "Q"}), 1);
-    EXPECT_EQ(run({"company", "add", "--name", "Missing dealer", "--cmf", "X"}), 2);
-    EXPECT_EQ(run({"company", "list"}, &out), 0);
-    EXPECT_EQ(out, "1\tAcme Motors\tACME01\n");
-    EXPECT_EQ(run({"tables"}, &out), 0);
-    EXPECT_TRUE(out.contains("TBLS\tddTables\t")) << qPrintable(out);
-    EXPECT_TRUE(out.contains("DATA\tCompany\t1\n")) << qPrintable(out);
-    EXPECT_TRUE(out.contains("COMPANY:1\tRegt\t0\n")) << qPrintable(out);
+    const QString cli = QStringLiteral(RAZ_BIN_DIR "/raz-cli");
+    auto run = [&](const QStringList& args) { return runCli(cli, args, root.path()); };
+    CliResult r = run({"init"});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    r = run({"company", "add", "--name", "Acme Motors", "--cmf", "ACME01", "--dealer", "D100"});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_EQ(r.out, "1\n");
+    r = run({"company", "add", "--name", "Bad", "--cmf", "ACME01", "--dealer", "D100", "--type", "Q"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "raz-cli: Unknown company type Q (one of CBVFILRSWMNP)\n");
+    EXPECT_EQ(run({"company", "add", "--name", "Missing dealer", "--cmf", "X"}).exitCode, 2);
+    r = run({"company", "list"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "1\tAcme Motors\tACME01\n");
+    r = run({"tables"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.contains("TBLS\tddTables\t")) << qPrintable(r.out);
+    EXPECT_TRUE(r.out.contains("DATA\tCompany\t1\n")) << qPrintable(r.out);
+    EXPECT_TRUE(r.out.contains("COMPANY:1\tRegt\t0\n")) << qPrintable(r.out);
 }
 
 } // namespace
