@@ -1,6 +1,7 @@
 #include "app/zazavizavidivav.h"
 
 #include "app/clock.h"
+#include "app/comma_text.h"
 #include "app/date_format.h"
 #include "app/prompt.h"
 #include "app/raz_error.h"
@@ -29,21 +30,6 @@ QString withSlash(QString path)
     if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     return path;
-}
-
-// Delphi's comma text: items separated by commas, blanks around them dropped,
-// one pair of surrounding double quotes removed.
-QStringList commaList(const QString& text)
-{
-    QStringList out;
-    for (QString item : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        item = item.trimmed();
-        if (item.size() >= 2 && item.startsWith(QLatin1Char('"')) && item.endsWith(QLatin1Char('"')))
-            item = item.mid(1, item.size() - 2);
-        if (!item.isEmpty())
-            out << item;
-    }
-    return out;
 }
 
 const QString kProject = QStringLiteral("Project");
@@ -166,8 +152,8 @@ void ZAZAVizavidivav::readProject()
     flag("UseSystemTray", p.UseSystemTray);
     integer("StateTaxRate", p.StateTaxRate);
     flag("ShowImportedRecords", p.ShowImportedRecords);
-    p.ManualImportDMS = commaList(ini.readText(QStringLiteral("ManualImportDMS"), QStringLiteral("ARG"), kProject));
-    p.TransactionSpec = commaList(ini.readText(QStringLiteral("TransactionSpec"), QString(), kProject));
+    p.ManualImportDMS = parseCommaText(ini.readText(QStringLiteral("ManualImportDMS"), QStringLiteral("ARG"), kProject), CommaRule::Plain);
+    p.TransactionSpec = parseCommaText(ini.readText(QStringLiteral("TransactionSpec"), QString(), kProject), CommaRule::Plain);
     flag("AlwaysUseAutoControl", p.AlwaysUseAutoControl);
     text("ShortDateFormat", p.ShortDateFormat);
     integer("TitleAppCopyNo", p.TitleAppCopyNo);

@@ -4,7 +4,7 @@
 #include "app/raz_error.h"
 #include "app/zazavizavidivav.h"
 #include "data/cdv_enc_base.h"
-#include "data/comma_text.h"
+#include "app/comma_text.h"
 #include "data/database.h"
 #include "data/file_ops.h"
 #include "data/migration_sql_file.h"
@@ -413,7 +413,7 @@ QString TdmDataDictionary::oneTimeStatement(const QString& table, QMap<QString, 
     const QString filter = oneTimeValue(table + QStringLiteral(" Config"), QStringLiteral("FilterFields"));
     if (filter != kNotAvailable) {
         int n = 0;
-        for (QString field : splitCommaList(filter)) {
+        for (QString field : parseCommaText(filter, CommaRule::Plain)) {
             field = field.trimmed();
             if (field.isEmpty())
                 continue;

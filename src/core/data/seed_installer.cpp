@@ -1,7 +1,7 @@
 #include "data/seed_installer.h"
 
 #include "app/raz_error.h"
-#include "data/comma_text.h"
+#include "app/comma_text.h"
 #include "data/file_ops.h"
 #include "data/seed_loader.h"
 #include "data/sql_translator.h"

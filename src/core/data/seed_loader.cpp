@@ -3,7 +3,7 @@
 #include "app/prompt.h"
 #include "app/raz_error.h"
 #include "app/zazavizavidivav.h"
-#include "data/comma_text.h"
+#include "app/comma_text.h"
 #include "data/database.h"
 #include "data/field.h"
 

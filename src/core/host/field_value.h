@@ -11,7 +11,8 @@ namespace raz {
 // The text forms of stored values and the conversions between them, shared by
 // the message codec and the in-memory record. Money is counted in
 // ten-thousandths (the precision of a currency field) so that amounts convert
-// without binary rounding. Failures return false with Delphi-style error texts.
+// without binary rounding. Failures return false with an error text in the
+// system's usual words ("'x' is not a valid integer value").
 struct FieldValue {
     // Amounts beyond this many ten-thousandths are refused as out of range.
     static constexpr qint64 kMoneyLimit = Q_INT64_C(9000000000000000000);

@@ -1,7 +1,8 @@
 #include "host/message_layout.h"
 
+#include "app/comma_text.h"
 #include "app/raz_error.h"
-#include "host/name_value_list.h"
+#include "data/comma_text.h"
 
 #include <algorithm>
 #include <atomic>
@@ -657,7 +658,7 @@ MessageLayout::MessageLayout(QList<LayoutEntry> entries, QChar splitSeparator)
             throw RazError(QStringLiteral("Layout entries %1 and %2 share section %3, position %4")
                                .arg(m_entries[i - 1].name, e.name).arg(e.section).arg(e.position));
         if (e.names.isEmpty())
-            e.names = splitCommaText(e.name);
+            e.names = parseCommaText(e.name);
         if (e.names.isEmpty())
             e.names << e.name;
         e.nameOffset = m_nameCount;

@@ -88,48 +88,4 @@ QString nameKey(QStringView name)
     return key;
 }
 
-QStringList splitCommaText(const QString& text)
-{
-    QStringList items;
-    const int n = int(text.size());
-    const auto blank = [&](int i) { return i < n && text[i].unicode() <= ' '; };
-    int i = 0;
-    while (blank(i))
-        ++i;
-    while (i < n) {
-        QString item;
-        if (text[i] == QLatin1Char('"')) {
-            ++i;
-            while (i < n) {
-                if (text[i] == QLatin1Char('"')) {
-                    if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
-                        item += QLatin1Char('"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                item += text[i++];
-            }
-        } else {
-            const int start = i;
-            while (i < n && text[i].unicode() > ' ' && text[i] != QLatin1Char(','))
-                ++i;
-            item = text.mid(start, i - start);
-        }
-        items << item;
-        while (blank(i))
-            ++i;
-        if (i < n && text[i] == QLatin1Char(',')) {
-            ++i;
-            if (i == n)
-                items << QString();
-            while (blank(i))
-                ++i;
-        }
-    }
-    return items;
-}
-
 } // namespace raz

@@ -44,8 +44,4 @@ private:
 // ASCII in practice, folded here without the cost of a full Unicode mapping.
 QString nameKey(QStringView name);
 
-// Splits comma text: items separated by commas or blanks, an item in double
-// quotes may hold either ("" stands for one quote).
-QStringList splitCommaText(const QString& text);
-
 } // namespace raz

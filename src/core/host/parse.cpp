@@ -1,8 +1,10 @@
 #include "host/parse.h"
 
 #include "app/clock.h"
+#include "app/comma_text.h"
 #include "app/prompt.h"
 #include "app/raz_error.h"
+#include "data/comma_text.h"
 #include "host/field_value.h"
 #include "host/name_value_list.h"
 
@@ -659,7 +661,7 @@ void TParse::apply(ParseRecord& record, const LayoutEntry& entry, const QList<in
         applyValue(record, fields[entry.nameOffset], entry.name, entry.kind, text, list);
         return;
     }
-    const QStringList parts = splitCommaText(text.toString());
+    const QStringList parts = parseCommaText(text.toString());
     for (int k = 0; k < entry.names.size(); ++k) {
         const int field = fields[entry.nameOffset + k];
         const QString part = k < parts.size() ? parts[k] : QString();

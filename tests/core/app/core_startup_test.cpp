@@ -1,7 +1,7 @@
 #include "app/company.h"
 #include "app/core_startup.h"
 #include "app/zazavizavidivav.h"
-#include "data/comma_text.h"
+#include "app/comma_text.h"
 #include "data/database.h"
 #include "data/dm_data_dictionary.h"
 #include "data/seed_loader.h"

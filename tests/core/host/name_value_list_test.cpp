@@ -18,23 +18,3 @@ TEST(NameValueList, LooksUpWithoutCaseAndRemovesOnEmptyValues)
     EXPECT_EQ(list.lines(), QStringList({"TRANSTYPE=RLST", "control=B2", "NoEquals", "Plate=X=Y"}));
     EXPECT_EQ(list.nameAt(2), QString());
 }
-
-TEST(CommaText, SplitsAtCommasAndBlanksKeepingQuotedItems)
-{
-    const struct {
-        const char* text;
-        QStringList items;
-    } cases[] = {
-        {"A,B,C", {"A", "B", "C"}},
-        {"ANN Q LEE", {"ANN", "Q", "LEE"}},
-        {"  A ,  B  ", {"A", "B"}},
-        {"\"MARY ANN\",LEE", {"MARY ANN", "LEE"}},
-        {"\"SAY \"\"HI\"\"\"", {"SAY \"HI\""}},
-        {"A,,B", {"A", "", "B"}},
-        {"A,", {"A", ""}},
-        {"", {}},
-        {"\"open", {"open"}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(splitCommaText(QString::fromUtf8(c.text)), c.items) << c.text;
-}
