@@ -2,7 +2,6 @@
 
 #include "app/comma_text.h"
 #include "app/raz_error.h"
-#include "data/comma_text.h"
 
 #include <algorithm>
 #include <atomic>

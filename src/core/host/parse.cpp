@@ -4,7 +4,6 @@
 #include "app/comma_text.h"
 #include "app/prompt.h"
 #include "app/raz_error.h"
-#include "data/comma_text.h"
 #include "host/field_value.h"
 #include "host/name_value_list.h"
 
