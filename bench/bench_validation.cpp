@@ -100,10 +100,6 @@ struct RegtEngine {
         TDatabase::instance().bind(QStringLiteral("dbTbls"), dir.filePath(QStringLiteral("t")));
         TDatabase::instance().bind(QStringLiteral("dbCompany"), dir.filePath(QStringLiteral("c")));
         TCDVErrorLog::instance().setFolder(dir.filePath(QStringLiteral("logs")));
-        QStringList defs;
-        for (const auto& c : test::kRegtColumns)
-            defs << TDatabase::quoteIdent(QString::fromLatin1(c.name)) + QLatin1Char(' ') + declaredType(c.type, c.size);
-        TDatabase::instance().exec(QStringLiteral("CREATE TABLE company.\"RegT\" (%1)").arg(defs.join(QLatin1Char(','))));
 
         TCDVProfile profile;
         profile.load(benchProfile().split(QLatin1Char('\n')), QStringLiteral("bench profile"));
@@ -116,16 +112,7 @@ struct RegtEngine {
         }
         scheme.setProfile(std::move(profile));
 
-        table.setDatabaseName(QStringLiteral("dbCompany"));
-        table.setTableName(QStringLiteral("RegT.db"));
-        table.setEncryptFields({"Own1Character", "Own2Character", "Lease1Character", "Lease2Character", "Own1ID",
-                                "Own2ID", "OwnA1Suffix", "OwnA2Suffix"});
-        table.setEncBase(&enc);
-        table.open();
-        table.append();
-        table.fieldByName(QStringLiteral("Control"))->setAsString(QStringLiteral("C0000001"));
-        table.fieldByName(QStringLiteral("TransType"))->setAsString(QStringLiteral("REGT"));
-        table.fieldByName(QStringLiteral("DMVDate"))->setValue(QDate(2026, 3, 15));
+        test::openNewRegt(table, enc);
         table.fieldByName(QStringLiteral("Own1ID"))->setText(QStringLiteral("123456789"));
         for (const auto& c : test::kRegtColumns) {
             new BenchControl(&window, QString::fromLatin1(c.name), cdvkind::Edit);

@@ -1,5 +1,7 @@
 #include "test_host.h"
 
+#include "demo_registry.h"
+#include "exchange_service.h"
 #include "atc_service.h"
 #include "host_certificate.h"
 #include "host_server.h"
@@ -25,6 +27,8 @@ TestHost::TestHost(const QString& dataDir, QObject* parent)
       m_store(dataDir),
       m_users(m_store),
       m_tokens(m_store),
+      m_ledger(m_store),
+      m_registry(m_store),
       m_vehicles(m_store),
       m_webAuth(m_store, m_tokens)
 {
@@ -36,12 +40,14 @@ TestHost::TestHost(const QString& dataDir, QObject* parent)
     m_terminal = std::make_unique<TerminalService>(m_store, m_users);
     m_messages = std::make_unique<MessageService>(m_store, m_tokens);
     m_sessions = std::make_unique<SessionService>(m_store, m_tokens);
+    m_exchange = std::make_unique<ExchangeService>(m_store, m_tokens, m_ledger, m_registry);
     m_signOn->addRoutes(m_router);
     m_passwordReset->addRoutes(m_router);
     m_tickets->addRoutes(m_router);
     m_terminal->addRoutes(m_router);
     m_messages->addRoutes(m_router);
     m_sessions->addRoutes(m_router);
+    m_exchange->addRoutes(m_router);
 
     // The web services, each in its own class.
     m_vintelligence = std::make_unique<VintelligenceService>(m_webAuth);
@@ -67,6 +73,7 @@ void TestHost::seedDemo()
     if (!m_users.user(QString::fromLatin1(DemoCmf), QString::fromLatin1(DemoUser)))
         m_users.addUser(QString::fromLatin1(DemoCmf), QString::fromLatin1(DemoUser), QStringLiteral("Demo Clerk"),
                         QString::fromLatin1(DemoPassword));
+    DemoRegistry::seed(DemoRegistry::shippedFile(), QString::fromLatin1(DemoCmf), m_registry, m_ledger, m_store);
 }
 
 void TestHost::listen(const QHostAddress& address, quint16 port)

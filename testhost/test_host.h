@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host_ledger.h"
+#include "host_registry.h"
 #include "host_store.h"
 #include "router.h"
 #include "token_store.h"
@@ -13,6 +15,7 @@
 
 namespace raz::testhost {
 
+class ExchangeService;
 class AtcService;
 class HostServer;
 class MessageService;
@@ -37,7 +40,8 @@ public:
     explicit TestHost(const QString& dataDir, QObject* parent = nullptr);
     ~TestHost() override;
 
-    // Adds the demo company and clerk unless they exist.
+    // Adds the demo company and clerk unless they exist, and the demo registry:
+    // vehicles, customers, lienholders, addresses and the demo company's plates.
     void seedDemo();
     // Starts listening (port 0 = any free port); throws when it cannot.
     void listen(const QHostAddress& address, quint16 port);
@@ -46,6 +50,8 @@ public:
 
     HostStore& store() { return m_store; }
     UserDirectory& users() { return m_users; }
+    HostLedger& ledger() { return m_ledger; }
+    HostRegistry& registry() { return m_registry; }
     VehicleRegistry& vehicles() { return m_vehicles; }
     TokenStore& tokens() { return m_tokens; }
     // "https://ADDRESS:PORT" once listening.
@@ -56,6 +62,8 @@ private:
     HostStore m_store;
     UserDirectory m_users;
     TokenStore m_tokens;
+    HostLedger m_ledger;
+    HostRegistry m_registry;
     VehicleRegistry m_vehicles;
     WebServiceAuth m_webAuth;
     Router m_router;
@@ -65,6 +73,7 @@ private:
     std::unique_ptr<TerminalService> m_terminal;
     std::unique_ptr<MessageService> m_messages;
     std::unique_ptr<SessionService> m_sessions;
+    std::unique_ptr<ExchangeService> m_exchange;
     std::unique_ptr<VintelligenceService> m_vintelligence;
     std::unique_ptr<NmvtisService> m_nmvtis;
     std::unique_ptr<AtcService> m_atc;

@@ -356,4 +356,37 @@ void THostLink::HlinkMoxHostClose()
         call("DELETE", QStringLiteral("/v1/sessions/%1").arg(session), nullptr, true);
 }
 
+int THostLink::HlinkMoxHostSendRcv(QString& buffer, quint16& length, const QString& cmf, const QString& terminal)
+{
+    if (m_session < 0 || !isSignedOn()) {
+        m_lastMessage = QStringLiteral("No host session is open.");
+        return SendRcvNoSession;
+    }
+    const QString request = buffer.left(qMin<int>(length, SendRcvBufferSize));
+    const QJsonObject body{{QStringLiteral("cmf"), upper(cmf).left(8)},
+                           {QStringLiteral("terminal"), terminal},
+                           {QStringLiteral("message"), request}};
+    const auto reply = call("POST", QStringLiteral("/v1/sessions/%1/exchange").arg(m_session), &body, true);
+    if (!reply.ok())
+        return SendRcvFailed;
+    const int result = reply.body.value(QStringLiteral("result")).toInt();
+    const QString text = reply.body.value(result == SendRcvMessage ? QStringLiteral("message") : QStringLiteral("reply"))
+                             .toString();
+    if (result != SendRcvReply && result != SendRcvMessage) {
+        m_lastMessage = QStringLiteral("The host answered the exchange with result %1.").arg(result);
+        return SendRcvFailed;
+    }
+    if (text.size() > SendRcvBufferSize) {
+        // A longer reply would be cut off in the middle of a field.
+        m_lastMessage = QStringLiteral("The host's reply is %1 characters long; the exchange buffer holds %2.")
+                            .arg(text.size())
+                            .arg(SendRcvBufferSize);
+        return SendRcvFailed;
+    }
+    buffer = text;
+    length = quint16(text.size());
+    m_lastMessage.clear();
+    return result;
+}
+
 } // namespace raz

@@ -30,6 +30,11 @@ public:
     enum UpdatePwResult { UpdatePwDone = 0, UpdatePwAborted = 3, UpdatePwFailed = 4, UpdatePwUnrecognized = 5 };
     // Results of HlinkMoxHostOpen besides 0 (open).
     enum OpenResult { OpenDone = 0, OpenRefused = 1, OpenNotSignedOn = 2, OpenNoAnswer = 3 };
+    // Results of HlinkMoxHostSendRcv: 1 a reply to parse, 2 a message for the
+    // user in the buffer; the others are failures (lastMessage() says why).
+    enum SendRcvResult { SendRcvFailed = 0, SendRcvReply = 1, SendRcvMessage = 2, SendRcvNoSession = 3 };
+    // Characters the exchange buffer holds.
+    static constexpr int SendRcvBufferSize = 4096;
 
     // dialogs may be null: every form is then declined.
     THostLink(HostLinkSettings settings, const QString& logPath, THostLinkDialogs* dialogs = nullptr);
@@ -83,6 +88,12 @@ public:
     // Host sessions.
     int HlinkMoxHostOpen(int mode, const QString& user, const QString& product);
     void HlinkMoxHostClose();
+    // One request/reply exchange within the open session. In: the first `length`
+    // characters of buffer; out: the reply (or the message for the user) in
+    // buffer, at most SendRcvBufferSize characters, and its length. cmf: at most
+    // 8 characters; terminal: the terminal's name ("T01").
+    int HlinkMoxHostSendRcv(QString& buffer, quint16& length, const QString& cmf, const QString& terminal);
+    bool isSessionOpen() const { return m_session >= 0; }
 
     // Dealer-system sockets.
     bool HlinkSocketOpen(const QString& address, quint16 port) { return m_socket.open(address, port); }

@@ -15,26 +15,12 @@ protected:
     {
         StorageFixture::SetUp();
         TCDVErrorLog::instance().setFolder(root.file(QStringLiteral("LOGS")));
-        QStringList defs;
-        for (const auto& c : test::kRegtColumns)
-            defs << TDatabase::quoteIdent(QString::fromLatin1(c.name)) + QLatin1Char(' ') + declaredType(c.type, c.size);
-        db().exec(QStringLiteral("CREATE TABLE company.\"RegT\" (%1)").arg(defs.join(QStringLiteral(", "))));
-
         scheme.setProfileName(QStringLiteral(RAZ_SOURCE_DIR "/tests/core/validation/data/regt_rules.txt"));
         ASSERT_TRUE(scheme.profile() && scheme.profileError().isEmpty());
         ASSERT_TRUE(scheme.profile()->problems().isEmpty());
 
-        table.setDatabaseName(QStringLiteral("dbCompany"));
-        table.setTableName(QStringLiteral("RegT.db"));
-        table.setEncryptFields({"Own1Character", "Own2Character", "Lease1Character", "Lease2Character", "Own1ID",
-                                "Own2ID", "OwnA1Suffix", "OwnA2Suffix"});
-        table.setEncBase(&enc);
-        table.open();
-        table.append();
+        test::openNewRegt(table, enc);
         table.fieldByName(QStringLiteral("Id"))->setValue(1);
-        table.fieldByName(QStringLiteral("Control"))->setAsString(QStringLiteral("C0000001"));
-        table.fieldByName(QStringLiteral("TransType"))->setAsString(QStringLiteral("REGT"));
-        table.fieldByName(QStringLiteral("DMVDate"))->setValue(QDate(2026, 3, 15));
         table.fieldByName(QStringLiteral("VehCond"))->setAsString(QStringLiteral("Q")); // not a condition code
 
         window.setObjectName(QStringLiteral("frmRegEntry"));

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "data/database.h"
 #include "data/field_type.h"
+#include "validation/cdv_table.h"
+
+#include <QDate>
 
 namespace raz::test {
 
@@ -266,5 +270,26 @@ inline constexpr RegtColumn kRegtColumns[] = {
     {"MOXL3", TFieldType::String, 45},
     {"MOXL4", TFieldType::String, 45},
     {"MOXL5", TFieldType::String, 45},};
+
+// Creates company."RegT" with those columns, opens a validated table over it
+// with the eight encrypted columns, and appends a record with a control
+// number, a transaction type and a date.
+inline void openNewRegt(TCDVTable& table, TCDVEncBase& enc)
+{
+    QStringList defs;
+    for (const auto& c : kRegtColumns)
+        defs << TDatabase::quoteIdent(QString::fromLatin1(c.name)) + QLatin1Char(' ') + declaredType(c.type, c.size);
+    TDatabase::instance().exec(QStringLiteral("CREATE TABLE company.\"RegT\" (%1)").arg(defs.join(QLatin1Char(','))));
+    table.setDatabaseName(QStringLiteral("dbCompany"));
+    table.setTableName(QStringLiteral("RegT.db"));
+    table.setEncryptFields({"Own1Character", "Own2Character", "Lease1Character", "Lease2Character", "Own1ID", "Own2ID",
+                            "OwnA1Suffix", "OwnA2Suffix"});
+    table.setEncBase(&enc);
+    table.open();
+    table.append();
+    table.fieldByName(QStringLiteral("Control"))->setAsString(QStringLiteral("C0000001"));
+    table.fieldByName(QStringLiteral("TransType"))->setAsString(QStringLiteral("REGT"));
+    table.fieldByName(QStringLiteral("DMVDate"))->setValue(QDate(2026, 3, 15));
+}
 
 } // namespace raz::test

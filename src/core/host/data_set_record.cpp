@@ -1,0 +1,72 @@
+#include "host/data_set_record.h"
+
+#include "data/dataset.h"
+
+namespace raz {
+
+DataSetRecord::DataSetRecord(TDataSet& dataSet) : m_dataSet(dataSet)
+{
+    m_index.reserve(m_dataSet.fieldCount());
+    for (int i = 0; i < m_dataSet.fieldCount(); ++i)
+        m_index.insert(m_dataSet.field(i)->fieldName().toLower(), i);
+}
+
+int DataSetRecord::indexOf(const QString& name) const
+{
+    return m_index.value(name.trimmed().toLower(), -1);
+}
+
+ParseRecord::FieldType DataSetRecord::type(int field) const
+{
+    switch (m_dataSet.field(field)->dataType()) {
+    case TFieldType::Boolean:
+        return FieldType::Boolean;
+    case TFieldType::SmallInt:
+    case TFieldType::Integer:
+    case TFieldType::Word:
+    case TFieldType::AutoInc:
+        return FieldType::Integer;
+    case TFieldType::Float:
+        return FieldType::Float;
+    case TFieldType::Currency:
+        return FieldType::Currency;
+    case TFieldType::Date:
+    case TFieldType::DateTime:
+        return FieldType::Date;
+    default:
+        return FieldType::Text;
+    }
+}
+
+QVariant DataSetRecord::value(int field) const
+{
+    const QVariant v = m_dataSet.field(field)->value();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return v;
+}
+
+void DataSetRecord::ensureEditing()
+{
+    if (!m_dataSet.inEditMode())
+        m_dataSet.edit();
+}
+
+void DataSetRecord::setValue(int field, const QVariant& value)
+{
+    ensureEditing();
+    m_dataSet.field(field)->setValue(value);
+}
+
+QString DataSetRecord::displayText(int field) const
+{
+    return m_dataSet.field(field)->displayText();
+}
+
+void DataSetRecord::setDisplayText(int field, const QString& text)
+{
+    ensureEditing();
+    m_dataSet.field(field)->setText(text);
+}
+
+} // namespace raz

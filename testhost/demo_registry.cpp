@@ -1,0 +1,231 @@
+#include "demo_registry.h"
+
+#include "host_ledger.h"
+#include "host_registry.h"
+#include "host_store.h"
+
+#include "app/clock.h"
+#include "app/raz_error.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlQuery>
+
+namespace raz::testhost {
+
+namespace {
+
+struct Source {
+    QString path;
+
+    [[noreturn]] void fail(const QString& where, const QString& text) const
+    {
+        throw RazError(QStringLiteral("%1: %2: %3").arg(path, where, text));
+    }
+    QString text(const QJsonObject& o, const char* name, const QString& where, bool required = false) const
+    {
+        const QJsonValue v = o.value(QLatin1String(name));
+        if (v.isUndefined()) {
+            if (required)
+                fail(where, QStringLiteral("\"%1\" is missing").arg(QLatin1String(name)));
+            return {};
+        }
+        if (!v.isString())
+            fail(where, QStringLiteral("\"%1\" must be text").arg(QLatin1String(name)));
+        return v.toString();
+    }
+    int number(const QJsonObject& o, const char* name, const QString& where) const
+    {
+        const QJsonValue v = o.value(QLatin1String(name));
+        if (v.isUndefined())
+            return 0;
+        if (!v.isDouble())
+            fail(where, QStringLiteral("\"%1\" must be a number").arg(QLatin1String(name)));
+        return v.toInt();
+    }
+    QStringList texts(const QJsonObject& o, const char* name, const QString& where) const
+    {
+        QStringList out;
+        const QJsonValue v = o.value(QLatin1String(name));
+        if (v.isUndefined())
+            return out;
+        if (!v.isArray())
+            fail(where, QStringLiteral("\"%1\" must be a list").arg(QLatin1String(name)));
+        for (const QJsonValue& e : v.toArray())
+            out << e.toString();
+        return out;
+    }
+};
+
+QDate daysFromToday(int days)
+{
+    return days == 0 ? QDate() : Clock::today().addDays(days);
+}
+
+} // namespace
+
+QString DemoRegistry::shippedFile()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/testhost/DemoRegistry.json"));
+}
+
+void DemoRegistry::seed(const QString& path, const QString& cmf, HostRegistry& registry, HostLedger& ledger,
+                        HostStore& store)
+{
+    QSqlQuery done = store.exec(QStringLiteral("SELECT value FROM host_counters WHERE name = 'demo_seed'"));
+    if (done.next())
+        return;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw RazError(QStringLiteral("Cannot read the demo registry %1: %2").arg(path, f.errorString()));
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+    const Source src{path};
+    if (error.error != QJsonParseError::NoError)
+        src.fail(QStringLiteral("offset %1").arg(error.offset), error.errorString());
+    if (!doc.isObject())
+        src.fail(QStringLiteral("top level"), QStringLiteral("the file holds no JSON object"));
+    const QJsonObject root = doc.object();
+
+    store.begin();
+    try {
+        const QJsonObject descriptions = root.value(QStringLiteral("descriptions")).toObject();
+        for (auto list = descriptions.begin(); list != descriptions.end(); ++list) {
+            const QJsonObject codes = list.value().toObject();
+            for (auto c = codes.begin(); c != codes.end(); ++c)
+                registry.putDescription(list.key(), c.key(), c.value().toString());
+        }
+        const QJsonArray trims = root.value(QStringLiteral("trims")).toArray();
+        for (int i = 0; i < trims.size(); ++i) {
+            const QString where = QStringLiteral("trims[%1]").arg(i);
+            const QJsonObject t = trims.at(i).toObject();
+            const QString prefix = src.text(t, "vinPrefix", where, true);
+            for (const QJsonValue& level : t.value(QStringLiteral("levels")).toArray()) {
+                const QJsonArray pair = level.toArray();
+                if (pair.size() != 2)
+                    src.fail(where, QStringLiteral("a trim level is [value ID, description]"));
+                registry.putTrim(prefix, HostRegistry::Trim{pair.at(0).toString(), pair.at(1).toString()});
+            }
+        }
+        const QJsonArray vehicles = root.value(QStringLiteral("vehicles")).toArray();
+        for (int i = 0; i < vehicles.size(); ++i) {
+            const QString where = QStringLiteral("vehicles[%1]").arg(i);
+            const QJsonObject o = vehicles.at(i).toObject();
+            HostRegistry::Vehicle v;
+            v.vin = src.text(o, "vin", where, true).toUpper();
+            v.year = src.number(o, "year", where);
+            v.make = src.text(o, "make", where);
+            v.model = src.text(o, "model", where);
+            v.body = src.text(o, "body", where);
+            v.type = src.text(o, "type", where);
+            v.color = src.text(o, "color", where);
+            v.fuel = src.text(o, "fuel", where);
+            v.weight = src.number(o, "weight", where);
+            v.msrpCents = qint64(src.number(o, "msrp", where)) * 100;
+            v.odometer = src.number(o, "odometer", where);
+            v.titleNumber = src.text(o, "titleNumber", where);
+            v.titleDate = daysFromToday(-src.number(o, "titleAgeDays", where));
+            v.plate = src.text(o, "plate", where);
+            v.plateType = src.text(o, "plateType", where);
+            if (!v.plate.isEmpty()) {
+                v.plateIssued = daysFromToday(-src.number(o, "plateIssuedDaysAgo", where));
+                v.plateExpires = daysFromToday(src.number(o, "plateExpiresInDays", where));
+            }
+            v.ownerType = src.text(o, "ownerType", where);
+            v.ownerName = src.text(o, "ownerName", where);
+            v.ownerAddress = src.text(o, "ownerAddress", where);
+            v.ownerCity = src.text(o, "ownerCity", where);
+            v.ownerState = src.text(o, "ownerState", where);
+            v.ownerZip = src.text(o, "ownerZip", where);
+            v.ownerCounty = src.text(o, "ownerCounty", where);
+            v.owner2Name = src.text(o, "owner2Name", where);
+            v.lessor = src.text(o, "lessor", where);
+            v.brands = src.texts(o, "brands", where);
+            v.damage = src.text(o, "damage", where);
+            v.conditions = src.texts(o, "conditions", where);
+            for (const QJsonValue& lv : o.value(QStringLiteral("liens")).toArray()) {
+                const QJsonObject lo = lv.toObject();
+                HostRegistry::Lien l;
+                l.name = src.text(lo, "name", where, true);
+                l.address = src.text(lo, "address", where);
+                l.city = src.text(lo, "city", where);
+                l.state = src.text(lo, "state", where);
+                l.zip = src.text(lo, "zip", where);
+                l.date = daysFromToday(-src.number(lo, "daysAgo", where));
+                l.amountCents = qint64(src.number(lo, "amount", where)) * 100;
+                l.eltId = src.text(lo, "eltId", where);
+                v.liens << l;
+            }
+            registry.putVehicle(v);
+        }
+        const QJsonArray customers = root.value(QStringLiteral("customers")).toArray();
+        for (int i = 0; i < customers.size(); ++i) {
+            const QString where = QStringLiteral("customers[%1]").arg(i);
+            const QJsonObject o = customers.at(i).toObject();
+            HostRegistry::Customer c;
+            c.uid = src.text(o, "uid", where, true);
+            c.type = src.text(o, "type", where, true);
+            c.name = src.text(o, "name", where, true);
+            c.firstName = src.text(o, "firstName", where);
+            c.idNumber = src.text(o, "idNumber", where);
+            c.address = src.text(o, "address", where);
+            c.suite = src.text(o, "suite", where);
+            c.city = src.text(o, "city", where);
+            c.state = src.text(o, "state", where);
+            c.zip = src.text(o, "zip", where);
+            c.county = src.text(o, "county", where);
+            c.rental = o.value(QStringLiteral("rental")).toBool();
+            c.lease = o.value(QStringLiteral("lease")).toBool();
+            registry.putCustomer(c);
+        }
+        const QJsonArray lienholders = root.value(QStringLiteral("lienholders")).toArray();
+        for (int i = 0; i < lienholders.size(); ++i) {
+            const QString where = QStringLiteral("lienholders[%1]").arg(i);
+            const QJsonObject o = lienholders.at(i).toObject();
+            HostRegistry::Lienholder l;
+            l.eltId = src.text(o, "eltId", where, true);
+            l.uid = src.text(o, "uid", where);
+            l.name = src.text(o, "name", where, true);
+            l.fein = src.text(o, "fein", where);
+            l.address = src.text(o, "address", where);
+            l.suite = src.text(o, "suite", where);
+            l.city = src.text(o, "city", where);
+            l.state = src.text(o, "state", where);
+            l.zip = src.text(o, "zip", where);
+            l.electronic = o.value(QStringLiteral("electronic")).toBool(true);
+            registry.putLienholder(l);
+        }
+        const QJsonArray addresses = root.value(QStringLiteral("addresses")).toArray();
+        for (int i = 0; i < addresses.size(); ++i) {
+            const QString where = QStringLiteral("addresses[%1]").arg(i);
+            const QJsonObject o = addresses.at(i).toObject();
+            registry.putAddress(HostRegistry::Address{src.text(o, "address", where, true), src.text(o, "suite", where),
+                                                      src.text(o, "city", where), src.text(o, "state", where),
+                                                      src.text(o, "zip", where, true)});
+        }
+        const QJsonArray plates = root.value(QStringLiteral("plates")).toArray();
+        for (int i = 0; i < plates.size(); ++i) {
+            const QString where = QStringLiteral("plates[%1]").arg(i);
+            const QJsonObject o = plates.at(i).toObject();
+            const QString type = src.text(o, "type", where, true);
+            const QString prefix = src.text(o, "prefix", where);
+            const int first = src.number(o, "first", where);
+            const int count = src.number(o, "count", where);
+            if (count < 0 || count > 10000)
+                src.fail(where, QStringLiteral("\"count\" must be 0 to 10000"));
+            for (int n = 0; n < count; ++n)
+                ledger.addPlate(cmf, type, prefix + QString::number(first + n));
+        }
+        store.exec(QStringLiteral("INSERT INTO host_counters(name, value) VALUES('demo_seed', 1)"));
+        store.commit();
+    } catch (...) {
+        store.rollback();
+        throw;
+    }
+}
+
+} // namespace raz::testhost

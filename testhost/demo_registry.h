@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace raz::testhost {
+
+class HostLedger;
+class HostRegistry;
+class HostStore;
+
+// Loads the demo registry (vehicles, customers, lienholders, addresses, trim
+// levels, code descriptions, and the demo company's plate inventory) from the
+// JSON file the test host ships. Runs once per host store; later starts leave
+// what the host has since changed alone.
+class DemoRegistry {
+public:
+    static QString shippedFile();
+    // Throws RazError naming the file and what is wrong with it.
+    static void seed(const QString& path, const QString& cmf, HostRegistry& registry, HostLedger& ledger,
+                     HostStore& store);
+};
+
+} // namespace raz::testhost
