@@ -1,0 +1,87 @@
+#include "app/company.h"
+#include "app/core_startup.h"
+#include "app/company_directory.h"
+#include "gui/app/desktop_session.h"
+#include "gui/app/frm_parent.h"
+#include "host/host_link_settings.h"
+#include "shell_fixture.h"
+#include "support/test_host_process.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace raz;
+
+namespace {
+
+// A data root with the demo company, pointed at a real test host.
+class StartUpTest : public test::ShellFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        test::TestHostProcess::Options options;
+        options.settings.insert(QStringLiteral("pbkdf2_iterations"), QStringLiteral("1000"));
+        s_host = new test::TestHostProcess(QStringLiteral(RAZ_BIN_DIR "/raz-testhost"), options);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_host;
+        s_host = nullptr;
+    }
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        startCore();
+        TCompany::Add(QStringLiteral("Demo Motors"), QStringLiteral("DEMO01"), QStringLiteral("D100"), QStringLiteral("C"));
+        s_host->linkSettings().save();
+        app().setWelcomeVersion(app().ProductIdent());
+    }
+    void TearDown() override
+    {
+        TCompany::reset();
+        ShellFixture::TearDown();
+    }
+    static void signOn(QWidget* login, const QString& password)
+    {
+        EXPECT_EQ(login->objectName(), QStringLiteral("dlgLogin"));
+        EXPECT_EQ(login->findChild<QComboBox*>(QStringLiteral("cbCMF"))->currentText(), QStringLiteral("Demo Motors"));
+        QTest::keyClicks(login->findChild<QLineEdit*>(QStringLiteral("edtUserID")), QStringLiteral("clerk1"));
+        QTest::keyClicks(login->findChild<QLineEdit*>(QStringLiteral("edtPassword")), password);
+        QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("btnLogon")), Qt::LeftButton);
+    }
+
+    static inline test::TestHostProcess* s_host = nullptr;
+};
+
+} // namespace
+
+TEST_F(StartUpTest, TheLoginDialogLeadsToTheMainWindow)
+{
+    TCompanyDirectory companies;
+    TDesktopSession session(companies);
+    onNextModal([](QWidget* login) {
+        signOn(login, QStringLiteral("train1"));
+        // The demo clerk has no verification method yet: the host link asks for one.
+        onNextModal([](QWidget* preference) {
+            QTest::keyClicks(preference->findChild<QLineEdit*>(QStringLiteral("edtContact")), QStringLiteral("clerk@example.org"));
+            QMetaObject::invokeMethod(preference, "accept");
+        }, login);
+    });
+    ASSERT_TRUE(session.start());
+    EXPECT_EQ(app().UserName(), QStringLiteral("CLERK1"));
+    EXPECT_EQ(session.window().statusPanel(2)->text(), QStringLiteral("CLERK1"));
+    EXPECT_EQ(session.window().statusPanel(3)->text(), QStringLiteral("Demo Motors (D100)"));
+    EXPECT_EQ(session.login().cmf(), QStringLiteral("DEMO01"));
+    EXPECT_TRUE(session.window().overnightTimer().isActive());
+}
+
+TEST_F(StartUpTest, CancellingTheLoginEndsTheStartUp)
+{
+    TCompanyDirectory companies;
+    TDesktopSession session(companies);
+    onNextModal([](QWidget* login) { QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton); });
+    EXPECT_FALSE(session.start());
+}
