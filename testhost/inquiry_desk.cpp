@@ -135,7 +135,7 @@ QString InquiryDesk::search(const HostContext& ctx, const HostRequest& r)
     HostReply reply(r, true);
     const QString type = r.upper(QStringLiteral("ReasonCode"));
     const QString zip = r.value(QStringLiteral("LicenseReq"));
-    const int start = qMax(1, r.value(QStringLiteral("PlateReq")).toInt());
+    int start = qMax(1, r.value(QStringLiteral("PlateReq")).toInt());
     QList<Row> rows;
     bool trims = false;
     const auto refuse = [&](const QString& text) {
@@ -156,6 +156,7 @@ QString InquiryDesk::search(const HostContext& ctx, const HostRequest& r)
             rows << Row{a.address, {}, {}, a.address, a.suite, a.city, a.state, a.zip, {}};
     } else if (type.isEmpty() && !r.value(QStringLiteral("VINReq")).isEmpty()) {
         trims = true;
+        start = 1; // PlateReq holds the model year here
         const QString vin = r.upper(QStringLiteral("VINReq"));
         for (const auto& t : m_registry.trims(vin))
             rows << Row{t.description, {}, {}, {}, {}, {}, {}, {}, t.valId};
