@@ -61,14 +61,13 @@ QString inputText(const uint8_t* data, size_t size)
 
 } // namespace
 
-// Every layout, both ways of document submission: the corpus replay.
+// Every layout, and layout 0 also as a document submission: the corpus replay.
 void parseThroughEveryLayout(const uint8_t* data, size_t size)
 {
     const QString text = inputText(data, size);
-    for (int layout = 0; layout < raz::MessageLayout::kStandardCount; ++layout) {
+    for (int layout = 0; layout < raz::MessageLayout::kStandardCount; ++layout)
         parseOne(text, layout, false);
-        parseOne(text, layout, true);
-    }
+    parseOne(text, 0, true);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

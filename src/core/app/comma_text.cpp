@@ -7,9 +7,11 @@ namespace {
 constexpr QChar kQuote = QLatin1Char('"');
 constexpr QChar kComma = QLatin1Char(',');
 
+// Every control character counts as a blank, NUL included: an unquoted item
+// ends at any of them, so the separator step must be able to pass them.
 bool isBlank(QChar c)
 {
-    return c.unicode() >= 1 && c.unicode() <= ' ';
+    return c.unicode() <= ' ';
 }
 
 // Reads a quoted item starting at text[pos] (the opening quote); leaves pos

@@ -25,6 +25,11 @@ TFieldDataLink::~TFieldDataLink()
     allLinks().removeOne(this);
 }
 
+TDataSource* TFieldDataLink::dataSource() const
+{
+    return m_source;
+}
+
 void TFieldDataLink::setDataSource(TDataSource* source)
 {
     if (m_source == source)

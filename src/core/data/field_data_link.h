@@ -25,7 +25,7 @@ public:
     explicit TFieldDataLink(QObject* parent = nullptr);
     ~TFieldDataLink() override;
 
-    TDataSource* dataSource() const { return m_source; }
+    TDataSource* dataSource() const;
     void setDataSource(TDataSource* source);
     const QString& fieldName() const { return m_fieldName; }
     void setFieldName(const QString& name);

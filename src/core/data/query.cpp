@@ -152,8 +152,11 @@ QString TQuery::liveTableOf(const QString& sql)
     static const QRegularExpression live(
         QStringLiteral(R"(^\s*select\s+\*\s+from\s+((?:\w+\.)?"(?:[^"]|"")+"|\w+)(\s+(where|order)\b.*|\s*)$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    // A compound select ("... union ...") reads several tables and is never live.
+    static const QRegularExpression compound(QStringLiteral(R"(\b(union|intersect|except)\b)"),
+                                             QRegularExpression::CaseInsensitiveOption);
     const auto m = live.match(sql);
-    return m.hasMatch() ? m.captured(1) : QString();
+    return m.hasMatch() && !compound.match(sql).hasMatch() ? m.captured(1) : QString();
 }
 
 QHash<QString, TFieldDef> TQuery::declaredColumns(const QString& liveTable)

@@ -1,5 +1,6 @@
 #include "data/sql_list_model.h"
 
+#include "app/date_format.h"
 #include "app/raz_error.h"
 #include "data/database.h"
 #include "data/query.h"
@@ -117,6 +118,7 @@ void TSqlListModel::open()
     const QString translated = TSqlTranslator::standard().translate(m_statement, schema);
     const QString live = TQuery::liveTableOf(translated);
     m_keyed = !live.isEmpty();
+    m_liveTable = live;
     m_source = m_keyed ? TQuery::withRowId(translated) : translated;
 
     // Columns of the statement, without reading a row.
@@ -319,6 +321,42 @@ int TSqlListModel::rowOfKey(qint64 key) const
         m_rowOfKeyBuilt = true;
     }
     return m_rowOfKey.value(key, -1);
+}
+
+Qt::ItemFlags TSqlListModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (m_editable && m_keyed && index.isValid())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool TSqlListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!m_editable || !m_keyed || role != Qt::EditRole || !index.isValid())
+        return false;
+    const int f = m_columnFields.isEmpty() ? index.column() : m_columnMap.value(index.column(), -1);
+    if (f < 0)
+        return false;
+    const qint64 key = keyAt(index.row());
+    QVariant typed = value.toString().isEmpty() ? QVariant() : value;
+    if (m_declared[f] && !typed.isNull()) {
+        // Typed text is read as the column's kind; what does not read is refused.
+        const TFieldType t = m_defs[f].type;
+        if (t == TFieldType::Date || t == TFieldType::DateTime) {
+            const QDateTime dt = parseDateTime(value.toString());
+            if (!dt.isValid())
+                return false;
+            typed = t == TFieldType::Date ? QVariant(dt.date()) : QVariant(dt);
+        }
+    }
+    const QVariant stored = m_declared[f] ? toStorage(m_defs[f].type, typed) : typed;
+    TDatabase::instance().exec(
+        QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(m_liveTable, TDatabase::quoteIdent(m_fieldNames[f])),
+        {stored, key});
+    m_cache.remove(key);
+    Q_EMIT dataChanged(index, index);
+    return true;
 }
 
 int TSqlListModel::rowCount(const QModelIndex& parent) const

@@ -80,6 +80,11 @@ public:
     // Rows whose values were fetched so far (for tests and diagnostics).
     int fetchedRowCount() const { return int(m_cache.size()); }
 
+    // Cells may be edited (a developer switch); only one-table statements store edits.
+    void setEditable(bool editable) { m_editable = editable; }
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -114,6 +119,8 @@ private:
     bool m_open = false;
     QString m_source;      // the translated statement, with "__rowid" first when keyed
     bool m_keyed = false;  // one-table statement keyed by rowid
+    QString m_liveTable;   // its table, as the statement names it
+    bool m_editable = false;
     QStringList m_fieldNames;
     QVector<TFieldDef> m_defs;
     QVector<bool> m_declared;

@@ -42,6 +42,15 @@ TEST(CommaText, BothRulesSplitQuotedAndUnquotedItems)
     }
 }
 
+TEST(CommaText, ControlCharactersIncludingNulSeparateItems)
+{
+    // A NUL once kept the reader on the same character for ever (found by the
+    // codec's fuzzer through a layout file).
+    const QString text = QStringLiteral("L") + QChar(0) + QChar(0x11) + QStringLiteral("s");
+    EXPECT_EQ(parseCommaText(text, CommaRule::Blanks), QStringList({"L", "s"}));
+    EXPECT_EQ(parseCommaText(text, CommaRule::Plain), QStringList(text));
+}
+
 TEST(CommaText, JoiningQuotesWhatWouldNotSurviveAndRoundTrips)
 {
     for (const QStringList& items : QList<QStringList>{{""}, {"", "x", ""}, {"tab\there"}})

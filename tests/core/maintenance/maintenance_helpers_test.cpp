@@ -147,3 +147,92 @@ TEST_F(MaintenanceHelpers, NextIdStartsAfterTheHighestIdAndCountsInMemory)
 }
 
 } // namespace
+
+#include "app/company.h"
+#include "data/table.h"
+#include "maintenance/maintenance_row_rules.h"
+
+namespace {
+
+// The row rules over small versions of the common tables.
+class RowRules : public MaintenanceHelpers {
+protected:
+    void SetUp() override
+    {
+        MaintenanceHelpers::SetUp();
+        auto& db = TDatabase::instance();
+        db.exec(QStringLiteral("create table data.Company (Id INTEGER, CompType VARCHAR(1), Name1 VARCHAR(40), "
+                               "Name2 VARCHAR(40), DMVCode VARCHAR(8), MaxPrice VARCHAR(7), CompS1 VARCHAR(10), "
+                               "UseAutoControl BOOLEAN, UseInqAutoControl BOOLEAN)"));
+        db.exec(QStringLiteral("create table data.Dealer (Id INTEGER, Name VARCHAR(30), Number VARCHAR(9))"));
+        db.exec(QStringLiteral("create table data.Owner (Id INTEGER, Name VARCHAR(45), OwnerType VARCHAR(1), "
+                               "SalvageInd VARCHAR(1), Migration VARCHAR(1))"));
+        db.exec(QStringLiteral("create table data.Lien (Id INTEGER, Name VARCHAR(45), Private BOOLEAN, Migration VARCHAR(1))"));
+        db.exec(QStringLiteral("insert into data.Company (Id, CompType, Name1) values (1, 'V', 'SALVAGE ONE')"));
+        db.exec(QStringLiteral("insert into data.Owner (Id, Name) values (7, 'OLD')"));
+        raz::company().Load(1);
+    }
+    void TearDown() override
+    {
+        raz::TCompany::reset();
+        MaintenanceHelpers::TearDown();
+    }
+    raz::TMaintenanceRowRules rules;
+};
+
+TEST_F(RowRules, NewOwnersAndLienholdersGetNumbersAndDefaults)
+{
+    raz::TTable owner(QStringLiteral("dbData"), QStringLiteral("Owner.db"));
+    rules.installOwner(owner);
+    owner.open();
+    owner.append();
+    EXPECT_EQ(owner.fieldByName(QStringLiteral("Id"))->asInteger(), 8);
+    EXPECT_EQ(owner.fieldByName(QStringLiteral("OwnerType"))->asString(), QStringLiteral("C")) << "a salvage dealer's owner";
+    EXPECT_EQ(owner.fieldByName(QStringLiteral("SalvageInd"))->asString(), QStringLiteral("P"));
+    owner.fieldByName(QStringLiteral("Name"))->setAsString(QStringLiteral("NEW"));
+    owner.fieldByName(QStringLiteral("Migration"))->clear();
+    owner.post();
+    EXPECT_EQ(TDatabase::instance().scalar(QStringLiteral("select Migration from data.Owner where Id = 8")).toString(),
+              QStringLiteral("Y"));
+
+    raz::TTable lien(QStringLiteral("dbData"), QStringLiteral("Lien.db"));
+    rules.installLien(lien);
+    lien.open();
+    lien.append();
+    EXPECT_EQ(lien.fieldByName(QStringLiteral("Id"))->asInteger(), 1);
+    EXPECT_TRUE(lien.fieldByName(QStringLiteral("Private"))->asBoolean());
+    lien.post();
+    lien.append();
+    EXPECT_EQ(lien.fieldByName(QStringLiteral("Id"))->asInteger(), 2);
+    lien.cancel();
+}
+
+TEST_F(RowRules, EveryCompanyHasOneDealerMirrorRow)
+{
+    raz::TTable companies(QStringLiteral("dbData"), QStringLiteral("Company.db"));
+    rules.installCompany(companies, nullptr);
+    companies.open();
+    // A mirror row that is already there is not added twice.
+    TDatabase::instance().exec(QStringLiteral("insert into data.Dealer (Id) values (-2)"));
+    companies.append();
+    EXPECT_EQ(companies.fieldByName(QStringLiteral("Id"))->asInteger(), 2);
+    EXPECT_EQ(companies.fieldByName(QStringLiteral("MaxPrice"))->asString(), QStringLiteral("9999900"));
+    EXPECT_EQ(companies.fieldByName(QStringLiteral("CompS1"))->asString(), QStringLiteral("C"));
+    companies.fieldByName(QStringLiteral("Name1"))->setAsString(QStringLiteral("  NORTH "));
+    companies.fieldByName(QStringLiteral("Name2"))->setAsString(QStringLiteral("MOTORS"));
+    companies.fieldByName(QStringLiteral("DMVCode"))->setAsString(QStringLiteral("D777"));
+    companies.post();
+    auto& db = TDatabase::instance();
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from data.Dealer where Id = -2")).toInt(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("select Name from data.Dealer where Id = -2")).toString(), QStringLiteral("NORTH MOTORS"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select Number from data.Dealer where Id = -2")).toString(), QStringLiteral("D777"));
+
+    int deleted = 0;
+    QObject::connect(&rules, &raz::TMaintenanceRowRules::companyDeleted, [&](int id) { deleted = id; });
+    ASSERT_TRUE(companies.locate(QStringLiteral("Id"), {2}));
+    companies.remove();
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from data.Dealer where Id = -2")).toInt(), 0);
+}
+
+} // namespace
