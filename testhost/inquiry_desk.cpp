@@ -123,7 +123,6 @@ QString InquiryDesk::titleInquiry(const HostContext& ctx, const HostRequest& r)
     reply.set(QStringLiteral("LsrLastName"), v->lessor);
     for (int i = 0; i < v->conditions.size() && i < 10; ++i)
         reply.set(QStringLiteral("Cond%1").arg(i + 1), v->conditions.at(i));
-    reply.addMessage(QStringLiteral("RECORD FOUND FOR VIN %1").arg(v->vin));
     const QString text = reply.text();
     m_ledger.saveInquiry(ctx.cmf, r.upper(QStringLiteral("Reference")), text);
     return text;

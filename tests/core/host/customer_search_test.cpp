@@ -125,3 +125,47 @@ TEST_F(CustomerSearchTest, AddressAndLienSearches)
 
 } // namespace
 } // namespace raz::test
+
+#include "transactions/add_business_customer.h"
+
+namespace raz::test {
+namespace {
+
+TEST_F(CustomerSearchTest, NewBusinessCustomerIsAddedAndTheRegistrationGoesThrough)
+{
+    const QString control = nextControl("CA");
+    const QString fein = QStringLiteral("36%1").arg(QDateTime::currentMSecsSinceEpoch() % 10000000, 7, 10, QLatin1Char('0'));
+    addRegistration(control, {{QStringLiteral("Own1Type"), QStringLiteral("C")},
+                              {QStringLiteral("Own1FirstName"), QString()},
+                              {QStringLiteral("Own1LastName"), QStringLiteral("RIVERSIDE LOGISTICS LLC")},
+                              {QStringLiteral("Own1Character"), fein},
+                              {QStringLiteral("OwnDwellAddress1"), QStringLiteral("STE 5")}});
+    ASSERT_TRUE(locate(control));
+    auto t = transmission();
+    TTable addCo(QStringLiteral("dbCompany"), QStringLiteral("AddCo"));
+    TAddBusinessCustomer add(*regt, addCo, *t);
+    add.prepare(0);
+    EXPECT_EQ(recordfields::text(addCo, QStringLiteral("CompanyID")), fein);
+    EXPECT_EQ(recordfields::text(addCo, QStringLiteral("LegalCounty")), QStringLiteral("MARION"));
+    QStringList messages;
+    ASSERT_TRUE(add.send(&messages)) << messages.join('|').toStdString();
+    const QString uid = recordfields::text(addCo, QStringLiteral("RegCertFee"));
+    EXPECT_FALSE(uid.isEmpty());
+    add.applyAccepted(0);
+    EXPECT_EQ(field(control, "Own1ID"), uid);
+    EXPECT_EQ(field(control, "OwnCounty"), QStringLiteral("49"));
+    EXPECT_EQ(rowsOf("Owner"), 1);
+
+    QStringList controls{control};
+    EXPECT_TRUE(t->SendRegistrations(controls, messages)) << messages.join('|').toStdString();
+
+    // The same customer again is refused with the number the host has.
+    add.prepare(0);
+    messages.clear();
+    EXPECT_FALSE(add.send(&messages));
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("Fatal Edit Error"),
+                                     QStringLiteral("CUSTOMER ALREADY ON FILE - CUSTOMER NUMBER %1").arg(uid)}));
+}
+
+} // namespace
+} // namespace raz::test
