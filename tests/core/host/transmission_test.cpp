@@ -301,3 +301,35 @@ TEST_F(TransmissionTest, TrimLevelSearchFillsTheTrimTableAndTheRecordThenGoesThr
 
 } // namespace
 } // namespace raz::test
+
+namespace raz::test {
+namespace {
+
+TEST_F(TransmissionTest, DocumentSubmissionMarksTheRegistrationOrSaysWhyNot)
+{
+    const QString control = nextControl("TD");
+    addRegistration(control);
+    QStringList controls{control};
+    QStringList messages;
+    ASSERT_TRUE(transmission()->SendRegistrations(controls, messages));
+    TTable regtComm(QStringLiteral("dbCompany"), QStringLiteral("RegtComm"));
+
+    EXPECT_EQ(transmission()->DocumentSubmission(control, 3, regtComm), QStringLiteral("Pass"));
+    EXPECT_EQ(field(control, "MOX4"), QStringLiteral("UPLOADED"));
+    EXPECT_EQ(field(control, "LeaseNames"), QStringLiteral("3"));
+    EXPECT_TRUE(prompt.saw(QStringLiteral("Images has been uploaded successfully")));
+    EXPECT_EQ(regtComm.recordCount(), 1);
+
+    const QString unknown = nextControl("TD");
+    EXPECT_EQ(transmission()->DocumentSubmission(unknown, 1, regtComm),
+              QStringLiteral("Failed\nTRANSACTION %1 IS NOT ON FILE").arg(unknown));
+    EXPECT_EQ(regtComm.recordCount(), 1); // emptied before each use
+
+    host().setSetting(QStringLiteral("transactions_offline"), QStringLiteral("1"));
+    EXPECT_EQ(transmission()->DocumentSubmission(control, 1, regtComm), QStringLiteral("RUZ service is down"));
+    host().setSetting(QStringLiteral("transactions_offline"), QStringLiteral("0"));
+    EXPECT_EQ(field(control, "MOX4"), QStringLiteral("UPLOADED"));
+}
+
+} // namespace
+} // namespace raz::test
