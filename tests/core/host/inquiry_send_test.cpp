@@ -1,5 +1,6 @@
 #include "transmission_fixture.h"
 
+#include "host/parse.h"
 #include "transactions/transfer_inquiry_result.h"
 
 namespace raz::test {
@@ -81,6 +82,20 @@ TEST_F(InquirySendTest, AnsweredInquiryIsCarriedIntoANewRegistration)
     EXPECT_EQ(field(control, "VehicleStatus"), QStringLiteral("U"));
     // The result form prints, marked for the inquiry reason.
     EXPECT_EQ(printer.printed, QStringList{reference + ":23*"});
+
+    // The host keeps the answer: recovering the reference brings it back in Section9.
+    NameValueList recovery({QStringLiteral("StateCode=IN01"), QStringLiteral("CompanyCode=DEMO01"),
+                            QStringLiteral("TransType=RCVR"), QStringLiteral("Control=") + reference});
+    ASSERT_EQ(dmHost->Open(QString::fromLatin1(Cmf), TdmHost::RecoveryListMode, user), 0);
+    ASSERT_EQ(dmHost->listExchange(recovery, 0), TdmHost::Reply);
+    dmHost->Close();
+    EXPECT_EQ(recovery.value(QStringLiteral("TransStat")), QStringLiteral("0"));
+    EXPECT_EQ(recovery.value(QStringLiteral("StateCode")), QStringLiteral("IN02"));
+    NameValueList answer;
+    TParse codec;
+    codec.parseIntoList(answer, recovery.value(QStringLiteral("Section9")) + QLatin1Char('%'), 2);
+    EXPECT_EQ(answer.value(QStringLiteral("Title")), QStringLiteral("1200345678"));
+    EXPECT_EQ(answer.value(QStringLiteral("Reference")), reference);
 
     // A completed registration is never overwritten by a later transfer.
     ASSERT_TRUE(locate(control));
