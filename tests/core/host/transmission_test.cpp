@@ -333,3 +333,48 @@ TEST_F(TransmissionTest, DocumentSubmissionMarksTheRegistrationOrSaysWhyNot)
 
 } // namespace
 } // namespace raz::test
+
+namespace raz::test {
+namespace {
+
+TEST_F(TransmissionTest, OutOfStateMailingAddressAndRefusedConsentStopTheSend)
+{
+    const QString mailed = nextControl("TO");
+    addRegistration(mailed, {{QStringLiteral("UsrZipcode"), QStringLiteral("60601")},
+                             {QStringLiteral("UsrCity"), QStringLiteral("CHICAGO")}});
+    QStringList controls{mailed};
+    QStringList messages;
+    EXPECT_FALSE(transmission()->SendRegistrations(controls, messages));
+    EXPECT_TRUE(prompt.saw(QStringLiteral("Mailing Address should be In-State")));
+    EXPECT_TRUE(field(mailed, "UsrZipcode").isEmpty());
+    EXPECT_TRUE(field(mailed, "UsrCity").isEmpty());
+    EXPECT_TRUE(field(mailed, "MOXRef").isEmpty());
+
+    // An in-state one-time address travels in Section9 and comes back.
+    const QString inState = nextControl("TO");
+    addRegistration(inState, {{QStringLiteral("UsrAddress1"), QStringLiteral("JANE DOE")},
+                              {QStringLiteral("UsrAddress2"), QStringLiteral("PO BOX 12")},
+                              {QStringLiteral("UsrZipcode"), QStringLiteral("46204")},
+                              {QStringLiteral("UsrCity"), QStringLiteral("INDIANAPOLIS")},
+                              {QStringLiteral("UsrState"), QStringLiteral("IN")}});
+    controls = {inState};
+    EXPECT_TRUE(transmission()->SendRegistrations(controls, messages)) << messages.join('|').toStdString();
+    EXPECT_TRUE(field(inState, "Section9").contains(QStringLiteral("SMAddress1=PO BOX 12")));
+    EXPECT_EQ(field(inState, "UsrAddress2"), QStringLiteral("PO BOX 12"));
+
+    // A special group plate needs the owner's answer; closing the dialog stops the send.
+    const QString special = nextControl("TO");
+    addRegistration(special, {{QStringLiteral("PrevVehGrossWeight"), QStringLiteral("SGR")}});
+    controls = {special};
+    transmissionDialogs.consent.reset();
+    EXPECT_FALSE(transmission()->SendRegistrations(controls, messages));
+    EXPECT_TRUE(field(special, "MOXRef").isEmpty());
+    transmissionDialogs.consent = false; // answered: not authorised, the send goes on
+    controls = {special};
+    EXPECT_TRUE(transmission()->SendRegistrations(controls, messages)) << messages.join('|').toStdString();
+    EXPECT_EQ(field(special, "Lien2Chg"), QStringLiteral("N"));
+    EXPECT_DOUBLE_EQ(amount(special, "Fee6"), 40.00); // the group's plate fee
+}
+
+} // namespace
+} // namespace raz::test
