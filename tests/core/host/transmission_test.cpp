@@ -378,3 +378,30 @@ TEST_F(TransmissionTest, OutOfStateMailingAddressAndRefusedConsentStopTheSend)
 
 } // namespace
 } // namespace raz::test
+
+namespace raz::test {
+namespace {
+
+TEST_F(TransmissionTest, RenewalKeepsThePlateAndExtendsItsExpiration)
+{
+    const QString control = nextControl("TN");
+    addRegistration(control, {{QStringLiteral("PlateTagCode"), QStringLiteral("S")},
+                              {QStringLiteral("PlateReserved"), QStringLiteral("204MLB")},
+                              {QStringLiteral("VehVIN"), QString()},
+                              {QStringLiteral("VehType"), QString()},
+                              {QStringLiteral("NotaryDate"), QVariant()}});
+    QStringList controls{control};
+    QStringList messages;
+    EXPECT_TRUE(transmission()->SendRegistrations(controls, messages)) << messages.join('|').toStdString();
+    EXPECT_EQ(field(control, "TransType"), QStringLiteral("RENC"));
+    EXPECT_EQ(field(control, "Plate"), QStringLiteral("204MLB"));
+    ASSERT_TRUE(locate(control));
+    // The registry's plate expires in 30 days; the renewal adds a year to that.
+    EXPECT_EQ(regt->fieldByName(QStringLiteral("PlateExpDate"))->asDate(), Clock::today().addDays(30).addYears(1));
+    EXPECT_DOUBLE_EQ(amount(control, "Fee1"), 0.0); // no title
+    EXPECT_DOUBLE_EQ(amount(control, "Fee2"), 21.35);
+    EXPECT_TRUE(field(control, "TitleNum").isEmpty());
+}
+
+} // namespace
+} // namespace raz::test
