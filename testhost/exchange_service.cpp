@@ -7,6 +7,7 @@
 
 #include "app/clock.h"
 #include "app/raz_error.h"
+#include "host/parse.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -67,6 +68,17 @@ ExchangeService::Outcome ExchangeService::exchange(const HostContext& given, int
     try {
         Outcome out{1, inquiry ? m_inquiries.process(ctx, request) : m_registrations.process(ctx, request)};
         m_store.commit();
+        const QString forced = m_store.setting(QStringLiteral("list_status")).trimmed();
+        const bool listMessage = request.layout == 1 || request.layout == 4 || request.layout == 5
+            || request.transType == QLatin1String("FINQ") || request.transType == QLatin1String("RCVR");
+        if (!forced.isEmpty() && listMessage) {
+            // A drill: the reply carries the status the host's operator chose.
+            NameValueList fields;
+            TParse codec;
+            codec.parseIntoList(fields, out.text, request.layout);
+            fields.setValue(QStringLiteral("TransStat"), forced);
+            out.text = codec.buildFromList(fields, request.layout);
+        }
         return out;
     } catch (const RazError& e) {
         m_store.rollback();

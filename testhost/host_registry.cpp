@@ -84,6 +84,8 @@ void HostRegistry::putVehicle(const Vehicle& v)
         m_store.exec(QStringLiteral("INSERT INTO host_liens(vin, name, address, city, state, zip, lien_date, amount,"
                                     " elt_id) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                      {v.vin, l.name, l.address, l.city, l.state, l.zip, day(l.date), l.amountCents, l.eltId});
+    if (m_onTitled && !v.titleNumber.isEmpty())
+        m_onTitled(v);
 }
 
 HostRegistry::Vehicle HostRegistry::readVehicle(QSqlQuery& q) const

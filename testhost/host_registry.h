@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace raz::testhost {
@@ -59,6 +60,10 @@ public:
 
     explicit HostRegistry(HostStore& store);
 
+    // Called for every vehicle stored with a title number (the national title
+    // history keeps the titles the state issues).
+    void setOnTitled(std::function<void(const Vehicle&)> hook) { m_onTitled = std::move(hook); }
+
     // Vehicles.
     void putVehicle(const Vehicle& v);
     std::optional<Vehicle> vehicleByVin(const QString& vin) const;
@@ -100,6 +105,7 @@ private:
     static Customer readCustomer(QSqlQuery& q);
 
     HostStore& m_store;
+    std::function<void(const Vehicle&)> m_onTitled;
 };
 
 } // namespace raz::testhost

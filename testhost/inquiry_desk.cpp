@@ -123,7 +123,6 @@ QString InquiryDesk::titleInquiry(const HostContext& ctx, const HostRequest& r)
     reply.set(QStringLiteral("LsrLastName"), v->lessor);
     for (int i = 0; i < v->conditions.size() && i < 10; ++i)
         reply.set(QStringLiteral("Cond%1").arg(i + 1), v->conditions.at(i));
-    reply.addMessage(QStringLiteral("RECORD FOUND FOR VIN %1").arg(v->vin));
     const QString text = reply.text();
     m_ledger.saveInquiry(ctx.cmf, r.upper(QStringLiteral("Reference")), text);
     return text;
@@ -135,7 +134,7 @@ QString InquiryDesk::search(const HostContext& ctx, const HostRequest& r)
     HostReply reply(r, true);
     const QString type = r.upper(QStringLiteral("ReasonCode"));
     const QString zip = r.value(QStringLiteral("LicenseReq"));
-    const int start = qMax(1, r.value(QStringLiteral("PlateReq")).toInt());
+    int start = qMax(1, r.value(QStringLiteral("PlateReq")).toInt());
     QList<Row> rows;
     bool trims = false;
     const auto refuse = [&](const QString& text) {
@@ -156,6 +155,7 @@ QString InquiryDesk::search(const HostContext& ctx, const HostRequest& r)
             rows << Row{a.address, {}, {}, a.address, a.suite, a.city, a.state, a.zip, {}};
     } else if (type.isEmpty() && !r.value(QStringLiteral("VINReq")).isEmpty()) {
         trims = true;
+        start = 1; // PlateReq holds the model year here
         const QString vin = r.upper(QStringLiteral("VINReq"));
         for (const auto& t : m_registry.trims(vin))
             rows << Row{t.description, {}, {}, {}, {}, {}, {}, {}, t.valId};

@@ -15,6 +15,7 @@
 #include "ticket_service.h"
 #include "vintelligence_service.h"
 
+#include "app/clock.h"
 #include "app/raz_error.h"
 
 #include <QSslConfiguration>
@@ -41,6 +42,23 @@ TestHost::TestHost(const QString& dataDir, QObject* parent)
     m_messages = std::make_unique<MessageService>(m_store, m_tokens);
     m_sessions = std::make_unique<SessionService>(m_store, m_tokens);
     m_exchange = std::make_unique<ExchangeService>(m_store, m_tokens, m_ledger, m_registry);
+    // Titles the state registry issues enter the national title history.
+    m_registry.setOnTitled([this](const HostRegistry::Vehicle& v) {
+        const std::optional<RegisteredVehicle> known = m_vehicles.vehicle(v.vin);
+        m_vehicles.putVehicle({v.vin, v.year, v.make, v.model, v.body, v.color, v.titleState, v.titleNumber});
+        if (known && known->titleNumber == v.titleNumber)
+            return;
+        TitleEvent title;
+        title.date = v.titleDate.isValid() ? v.titleDate : Clock::today();
+        title.kind = TitleEvent::Kind::Title;
+        title.state = v.titleState;
+        title.titleNumber = v.titleNumber;
+        if (v.odometer > 0) {
+            title.odometer = v.odometer;
+            title.odometerStatus = QStringLiteral("A");
+        }
+        m_vehicles.addEvent(v.vin, title);
+    });
     m_signOn->addRoutes(m_router);
     m_passwordReset->addRoutes(m_router);
     m_tickets->addRoutes(m_router);

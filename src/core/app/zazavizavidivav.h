@@ -236,6 +236,9 @@ public:
     void setGhostedSystemSecurity(bool v) { setFlag("GhostedSystemSecurity", v); }
     QString RTCFilter() const { return stText("RTCFilter"); }
     void setRTCFilter(const QString& v) { setText("RTCFilter", v); }
+    // The station's location code, sent with the dealer's plate inventory actions.
+    QString LocationCode() const { return stText("LocationCode", QStringLiteral("001")); }
+    void setLocationCode(const QString& v) { setText("LocationCode", v); }
     bool PullTicketPrint() const { return stFlag("PullTicketPrint", false); }
     void setPullTicketPrint(bool v) { setFlag("PullTicketPrint", v); }
     int PullTicketCopies() const { return stInt("PullTicketCopies", 1); }

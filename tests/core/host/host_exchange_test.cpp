@@ -15,8 +15,8 @@ protected:
         user = newUser();
         link = makeLink();
         ASSERT_TRUE(signOn(*link, user, Password));
-        host = std::make_unique<TdmHost>(*link, QString::fromLatin1(Cmf), QStringLiteral("RAZIN01000"));
-        ASSERT_EQ(host->Open(QString::fromLatin1(Cmf), TdmHost::TransactionMode, user), 0) << link->lastMessage().toStdString();
+        dmHost = std::make_unique<TdmHost>(*link, QString::fromLatin1(Cmf), QStringLiteral("RAZIN01000"));
+        ASSERT_EQ(dmHost->Open(QString::fromLatin1(Cmf), TdmHost::TransactionMode, user), 0) << link->lastMessage().toStdString();
     }
 
     // A new-vehicle registration the state accepts.
@@ -46,21 +46,21 @@ protected:
 
     QString user;
     std::unique_ptr<THostLink> link;
-    std::unique_ptr<TdmHost> host;
+    std::unique_ptr<TdmHost> dmHost;
 };
 
 TEST_F(HostExchangeTest, OpenRemembersTheCompanyAndCloseForgetsIt)
 {
-    EXPECT_TRUE(host->isOpen());
-    EXPECT_EQ(host->cmf(), QStringLiteral("DEMO01"));
-    host->Close();
-    EXPECT_FALSE(host->isOpen());
-    EXPECT_TRUE(host->cmf().isEmpty());
+    EXPECT_TRUE(dmHost->isOpen());
+    EXPECT_EQ(dmHost->cmf(), QStringLiteral("DEMO01"));
+    dmHost->Close();
+    EXPECT_FALSE(dmHost->isOpen());
+    EXPECT_TRUE(dmHost->cmf().isEmpty());
 
     // Without a session nothing is exchanged, and the link says why.
     NameValueList list({QStringLiteral("TransType=RLST")});
     QString message;
-    EXPECT_NE(host->listExchange(list, 4, &message), TdmHost::Reply);
+    EXPECT_NE(dmHost->listExchange(list, 4, &message), TdmHost::Reply);
     EXPECT_EQ(message, QStringLiteral("No host session is open."));
 
     // Another user's session is refused by the host.
@@ -73,7 +73,7 @@ TEST_F(HostExchangeTest, OpenRemembersTheCompanyAndCloseForgetsIt)
 TEST_F(HostExchangeTest, ReadyRegistrationComesBackWithNumbersAndFees)
 {
     ValueRecord r = readyRegistration(QStringLiteral("HX0001"));
-    ASSERT_EQ(host->recordExchange(r, r, 0), TdmHost::Reply);
+    ASSERT_EQ(dmHost->recordExchange(r, r, 0), TdmHost::Reply);
 
     EXPECT_EQ(text(r, "TransStat"), QStringLiteral("0"));
     EXPECT_FALSE(text(r, "TitleNum").isEmpty());
@@ -96,7 +96,7 @@ TEST_F(HostExchangeTest, ReadyRegistrationComesBackWithNumbersAndFees)
 
     // The same control number cannot be processed twice.
     ValueRecord again = readyRegistration(QStringLiteral("HX0001"));
-    ASSERT_EQ(host->recordExchange(again, again, 0), TdmHost::Reply);
+    ASSERT_EQ(dmHost->recordExchange(again, again, 0), TdmHost::Reply);
     EXPECT_EQ(text(again, "TransStat"), QStringLiteral("1"));
     EXPECT_TRUE(text(again, "Msg1").startsWith(QStringLiteral("CONTROL NUMBER HX0001 WAS PROCESSED ON")));
 }
@@ -121,7 +121,7 @@ TEST_F(HostExchangeTest, RefusalNamesWhatTheStateNeeds)
     for (const Case& c : cases) {
         ValueRecord r = readyRegistration(QStringLiteral("HXR%1").arg(++n));
         r.setValue(QString::fromLatin1(c.field), c.value);
-        ASSERT_EQ(host->recordExchange(r, r, 0), TdmHost::Reply) << c.field;
+        ASSERT_EQ(dmHost->recordExchange(r, r, 0), TdmHost::Reply) << c.field;
         EXPECT_EQ(text(r, "TransStat"), QStringLiteral("1")) << c.field;
         QStringList messages;
         for (int m = 1; m <= 10; ++m)
@@ -135,7 +135,7 @@ TEST_F(HostExchangeTest, MessageTheHostCannotReadComesBackAsAMessageForTheUser)
 {
     NameValueList list({QStringLiteral("StateCode=IN01"), QStringLiteral("TransType=XXXX")});
     QString message;
-    EXPECT_EQ(host->listExchange(list, 0, &message), TdmHost::Message);
+    EXPECT_EQ(dmHost->listExchange(list, 0, &message), TdmHost::Message);
     EXPECT_EQ(message.toStdString(), "The host does not know the transaction type \"XXXX\".");
     EXPECT_EQ(list.value(QStringLiteral("TransType")), QStringLiteral("XXXX")); // nothing parsed
 }
@@ -146,7 +146,7 @@ TEST_F(HostExchangeTest, FeeQuoteStoresNothing)
                         QStringLiteral("TransType=FINQ"), QStringLiteral("MOXLevel=3"), QStringLiteral("Control=HXQ1"),
                         QStringLiteral("PlateTagCode=N"), QStringLiteral("VehType=TK"), QStringLiteral("VehYear=2013"),
                         QStringLiteral("Cost=30000.00"), QStringLiteral("OwnCounty=45")});
-    ASSERT_EQ(host->listExchange(list, 0), TdmHost::Reply);
+    ASSERT_EQ(dmHost->listExchange(list, 0), TdmHost::Reply);
     EXPECT_EQ(list.value(QStringLiteral("TransStat")), QStringLiteral("0"));
     EXPECT_EQ(list.value(QStringLiteral("Fee2")), QStringLiteral("30.35"));
     EXPECT_TRUE(list.value(QStringLiteral("Section9")).contains(QStringLiteral("LAKE county wheel tax;40.00")))
@@ -155,8 +155,30 @@ TEST_F(HostExchangeTest, FeeQuoteStoresNothing)
     // A quote is no transaction: the recovery list does not know it.
     NameValueList recovery({QStringLiteral("StateCode=IN04"), QStringLiteral("CompanyCode=DEMO01"),
                             QStringLiteral("TransType=RCVR"), QStringLiteral("Control=HXQ1")});
-    ASSERT_EQ(host->listExchange(recovery, 0), TdmHost::Reply);
+    ASSERT_EQ(dmHost->listExchange(recovery, 0), TdmHost::Reply);
     EXPECT_EQ(recovery.value(QStringLiteral("TransStat")), QStringLiteral("1"));
+}
+
+} // namespace
+} // namespace raz::test
+
+namespace raz::test {
+namespace {
+
+TEST_F(HostExchangeTest, FaultyFeeScheduleIsReportedWithItsLine)
+{
+    const QString path = root.file(QStringLiteral("BadFees.txt"));
+    root.write(QStringLiteral("BadFees.txt"), "[Kinds]\nN = title\n[Flat]\ntitle = 1 ; fifteen ; Title fee\n");
+    host().setSetting(QStringLiteral("fee_schedule"), path);
+    ValueRecord r = readyRegistration(QStringLiteral("HXF1"));
+    QString message;
+    EXPECT_EQ(dmHost->recordExchange(r, r, 0, &message), TdmHost::Message);
+    host().setSetting(QStringLiteral("fee_schedule"), QString());
+    EXPECT_EQ(message.toStdString(), QStringLiteral("The host could not process the REGT message: %1, line 4: "
+                                                    "\"fifteen\" is not an amount")
+                                         .arg(path)
+                                         .toStdString());
+    EXPECT_TRUE(text(r, "TransStat").isEmpty());
 }
 
 } // namespace

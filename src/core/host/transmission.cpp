@@ -1,0 +1,786 @@
+#include "host/transmission.h"
+
+#include "app/clock.h"
+#include "app/progress.h"
+#include "app/prompt.h"
+#include "app/raz_error.h"
+#include "app/zazavizavidivav.h"
+#include "data/database.h"
+#include "data/dataset.h"
+#include "host/dm_host.h"
+#include "host/field_value.h"
+#include "host/list_message.h"
+#include "host/record_exchange.h"
+#include "host/record_fields.h"
+#include "maintenance/lookup_codes.h"
+
+namespace raz {
+
+using namespace recordfields;
+
+namespace {
+
+const QString kRecordNotFound = QStringLiteral("Record not found.");
+
+// The columns of a fee quote.
+const char* const kQuoteColumns =
+    "Control,PlateTagCode,TitleFee,PrevVehGrossWeight,Own1Character,Own1Type,Plate,EmisInspInd,OwnCounty,Cost,"
+    "TradeAmount,VehType,VehMake,VehBody,VehYear,VehWeightOverride,NotaryDate,RepDecal,VehVIN,VehPrevTitleNum,"
+    "Lien2Supp,SafetyInspCode,OwnDwellZip";
+const char* const kRenewalQuoteColumns =
+    "Control,PlateTagCode,TitleFee,PrevVehGrossWeight,Own1Character,Own1Type,Plate,EmisInspInd,EmisOdom,"
+    "SafetyInspCode,OwnDwellZip,PlateReserved,InsPolicy,InsCo,Lien2Supp";
+
+bool isRenewal(const QString& kind)
+{
+    return kind == QLatin1String("S") || kind == QLatin1String("SR");
+}
+
+// The text a list message carries for a column: the clear text of an
+// encrypted column, else the value's text form.
+QString listValue(const TDataSet& ds, const QString& name)
+{
+    const TField* f = ds.findField(name);
+    if (!f)
+        return {};
+    if (f->hasOnGetText())
+        return f->displayText().trimmed();
+    return FieldValue::text(f->value()).trimmed();
+}
+
+void logError(const QString& text)
+{
+    if (ZAZAVizavidivav::exists())
+        app().LogError(text, QStringLiteral("Transmission"));
+}
+
+// During a run the tables' controls and engines rest.
+class RunGuard {
+public:
+    RunGuard(TDataSet* a, TDataSet* b, const std::function<void(bool)>& engines) : m_a(a), m_b(b), m_engines(engines)
+    {
+        if (m_a)
+            m_a->disableControls();
+        if (m_b)
+            m_b->disableControls();
+        if (m_engines)
+            m_engines(false);
+    }
+    ~RunGuard()
+    {
+        if (m_engines)
+            m_engines(true);
+        if (m_b)
+            m_b->enableControls();
+        if (m_a)
+            m_a->enableControls();
+    }
+
+private:
+    TDataSet* m_a;
+    TDataSet* m_b;
+    const std::function<void(bool)>& m_engines;
+};
+
+void post(TDataSet& ds)
+{
+    if (ds.inEditMode())
+        ds.post();
+}
+
+} // namespace
+
+// Opens the host connection unless it is open; closes it again when it opened it.
+class TTransmission::Connection {
+public:
+    Connection(TdmHost& host, const TransmissionSettings& s) : m_host(host)
+    {
+        if (host.isOpen()) {
+            m_ok = true;
+            return;
+        }
+        m_ok = host.Open(s.cmf, TdmHost::TransactionMode, s.user) == 0;
+        m_opened = m_ok;
+    }
+    ~Connection()
+    {
+        if (m_opened)
+            m_host.Close();
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    TdmHost& m_host;
+    bool m_ok = false;
+    bool m_opened = false;
+};
+
+TTransmission::TTransmission(TdmHost& host, TransmissionSettings settings, TransmissionDialogs& dialogs,
+                             TransmissionPrinter& printer)
+    : m_host(host), m_settings(std::move(settings)), m_dialogs(dialogs), m_printer(printer)
+{
+}
+
+bool TTransmission::locate(TDataSet& ds, const QString& key, const QString& value)
+{
+    if (!ds.active())
+        ds.open();
+    return ds.locate(key, {value.trimmed()});
+}
+
+bool TTransmission::zipInState(const QString& zip, const QString& state)
+{
+    auto& db = TDatabase::instance();
+    const QString table = db.schema(QString::fromLatin1(TDatabase::dbTbls)) + QStringLiteral(".\"zipcodes\"");
+    QVariant found = db.scalar(QStringLiteral("SELECT State FROM %1 WHERE ZipCode = ?").arg(table), {zip.trimmed()});
+    if (!found.isValid())
+        found = db.scalar(QStringLiteral("SELECT State FROM %1 WHERE ZipCode LIKE ? || '%'").arg(table),
+                          {zip.trimmed().left(5)});
+    return found.toString().trimmed().compare(state, Qt::CaseInsensitive) == 0;
+}
+
+// ---- Registrations ----
+
+bool TTransmission::SendRegistrations(QStringList& controls, QStringList& messages)
+{
+    if (!m_regt)
+        throw RazError(QStringLiteral("The registration table is not set."));
+    RunGuard guard(m_regt, m_inquiries, m_engines);
+    const bool batch = controls.size() > 1;
+    const int total = int(controls.size());
+    if (batch)
+        Progress::current().start(QStringLiteral("Initializing communication"), total, false);
+    Connection connection(m_host, m_settings);
+    if (!connection.ok()) {
+        messages << ConnectionFailed;
+        controls.clear();
+        if (batch)
+            Progress::current().finish();
+        return false;
+    }
+    bool anyAccepted = false;
+    const QStringList all = controls;
+    controls.clear();
+    for (int i = 0; i < all.size(); ++i) {
+        const QString control = all.at(i).trimmed();
+        if (batch) {
+            Progress::current().setText(QStringLiteral("Processing transaction %1 out of %2").arg(i + 1).arg(total));
+            Progress::current().setValue(i);
+        }
+        bool completed = false;
+        try {
+            completed = sendRegistration(control, batch, messages);
+        } catch (const std::exception& e) {
+            // One transaction's failure does not stop the others.
+            if (m_regt->inEditMode())
+                m_regt->cancel();
+            logError(QStringLiteral("Sending %1: %2").arg(control, QString::fromUtf8(e.what())));
+            completed = text(*m_regt, QStringLiteral("Control")) == control
+                && text(*m_regt, QStringLiteral("TransactionStatus")) == QLatin1String("T");
+        }
+        if (completed) {
+            controls << all.at(i);
+            anyAccepted = true;
+        }
+    }
+    if (batch) {
+        Progress::current().setValue(total);
+        Progress::current().finish();
+    }
+    return anyAccepted;
+}
+
+bool TTransmission::sendRegistration(const QString& control, bool batch, QStringList& messages)
+{
+    TDataSet& regt = *m_regt;
+    if (!locate(regt, QStringLiteral("Control"), control)) {
+        messages << kRecordNotFound;
+        return !regt.isEmpty() && text(regt, QStringLiteral("TransactionStatus")) == QLatin1String("T");
+    }
+    if (!consent(control, batch))
+        return false;
+
+    const QString zip = text(regt, QStringLiteral("UsrZipcode"));
+    if (!zip.isEmpty() && !zipInState(zip, m_settings.stateCode)) {
+        if (!batch)
+            Prompt::current().warning(QStringLiteral("Mailing Address should be In-State"));
+        set(regt, QStringLiteral("UsrZipcode"), QString());
+        set(regt, QStringLiteral("UsrCity"), QString());
+        post(regt);
+        return false;
+    }
+    const QDate today = Clock::today();
+    for (const char* field : {"InsEffDate", "InsExpDate"}) {
+        const TField* f = regt.findField(QString::fromLatin1(field));
+        if (f && !f->isNull() && f->asDate() > today) {
+            if (!batch)
+                Prompt::current().warning(QStringLiteral("Lien Application Date should not be greater than today"));
+            return false;
+        }
+    }
+    lookUpCustomers(batch);
+
+    const QString kind = text(regt, QStringLiteral("PlateTagCode")).toUpper();
+    if (m_settings.isInventoryKind(kind) && !inventoryLoop(control, batch, messages)) {
+        setRegistrationStatus(regt, QStringLiteral("I"), QStringLiteral("Incomplete"));
+        post(regt);
+        return false;
+    }
+
+    if (isRenewal(kind)) {
+        set(regt, QStringLiteral("TransType"), QStringLiteral("RENC"));
+    } else if (kind == QLatin1String("MC") || kind == QLatin1String("MU")) {
+        set(regt, QStringLiteral("TransType"), QStringLiteral("MAIN"));
+        // The customer's phone extension travels after the phone number.
+        set(regt, QStringLiteral("Own2FirstName"),
+            text(regt, QStringLiteral("Own2FirstName")) + QLatin1Char('-') + text(regt, QStringLiteral("MotorHomeChassis")));
+        set(regt, QStringLiteral("MotorHomeChassis"), QString());
+    } else {
+        set(regt, QStringLiteral("TransType"), QStringLiteral("REGT"));
+    }
+    TRecordExchange exchange(m_host, m_settings);
+    if (exchange.sendRegistration(regt, &messages)) {
+        if (text(regt, QStringLiteral("LienCheck")) == QLatin1String("Y")) {
+            set(regt, QStringLiteral("LienCheck"), QString());
+            post(regt);
+        }
+        printDocuments(control, batch);
+    } else if (text(regt, QStringLiteral("LienCheck")) == QLatin1String("X")) {
+        TrimLevelSearch(&messages);
+    }
+    return text(regt, QStringLiteral("TransactionStatus")) == QLatin1String("T");
+}
+
+bool TTransmission::consent(const QString& control, bool batch)
+{
+    TDataSet& regt = *m_regt;
+    const QString answer = text(regt, QStringLiteral("Lien2Chg")).toUpper();
+    if (!LookupCodes::plateTypeNeedsConsent(text(regt, QStringLiteral("PrevVehGrossWeight")))) {
+        if (!answer.isEmpty()) {
+            set(regt, QStringLiteral("Lien2Chg"), QString());
+            post(regt);
+        }
+        return true;
+    }
+    if (batch) {
+        // Nobody to ask: an answer the owner gave before stands; none drops the entry.
+        return answer == QLatin1String("Y") || answer == QLatin1String("N");
+    }
+    const std::optional<bool> given = m_dialogs.specialPlateConsent(control);
+    if (!given)
+        return false;
+    set(regt, QStringLiteral("Lien2Chg"), *given ? QStringLiteral("Y") : QStringLiteral("N"));
+    post(regt);
+    return true;
+}
+
+void TTransmission::lookUpCustomers(bool batch)
+{
+    if (!m_customers)
+        return;
+    TDataSet& regt = *m_regt;
+    const auto business = [&](const char* type) {
+        const QString t = text(regt, QString::fromLatin1(type));
+        return t == QLatin1String("C") || t == QLatin1String("D");
+    };
+    const auto filled = [&](const char* name) { return !display(regt, QString::fromLatin1(name)).isEmpty(); };
+    const QString kind = text(regt, QStringLiteral("PlateTagCode")).toUpper();
+    if (business("Own1Type") && filled("Own1Character") && filled("OwnZip") && !filled("Own1Id")
+        && kind != QLatin1String("MC"))
+        m_customers->lookUp(regt, 0, batch);
+    if (business("Own2Type") && filled("Own2Character") && filled("Lien2MiddleName") && !filled("Own2Id"))
+        m_customers->lookUp(regt, 1, batch);
+    if (business("LeaseNameType") && filled("Lease1Character") && filled("LeaseZip") && !filled("Lease2Character"))
+        m_customers->lookUp(regt, 2, batch);
+    if (text(regt, QStringLiteral("Own1Type")) == QLatin1String("I") && filled("Lease1Character")
+        && filled("LeaseMiddleName") && !filled("Own1Id") && kind == QLatin1String("MU"))
+        m_customers->lookUp(regt, 9, batch);
+}
+
+bool TTransmission::inventoryLoop(const QString& control, bool batch, QStringList& messages)
+{
+    TDataSet& regt = *m_regt;
+    TRecordExchange exchange(m_host, m_settings);
+    for (;;) {
+        set(regt, QStringLiteral("TransType"), QStringLiteral("PRLM"));
+        QStringList hostMessages;
+        if (!exchange.sendRegistration(regt, &hostMessages)) {
+            messages << hostMessages;
+            return false;
+        }
+        if (batch)
+            return true;
+        TransmissionDialogs::InventoryConfirmation info;
+        info.control = control;
+        info.plate = text(regt, QStringLiteral("Plate"));
+        info.transactionId = text(regt, QStringLiteral("TradeTitle"));
+        info.expires = display(regt, QStringLiteral("PlateExpDate"));
+        info.plateKind = text(regt, QStringLiteral("PlateTagCode"));
+        info.messages = hostMessages;
+        const QString action = m_dialogs.inventoryConfirmation(info).trimmed().toUpper();
+        if (action == QLatin1String("A"))
+            return true;
+        const QString plate = text(regt, QStringLiteral("Plate"));
+        const QString plateType = text(regt, QStringLiteral("PrevVehEmptyWeight"));
+        if (action.isEmpty()) {
+            // The plate goes back to the inventory; the record no longer names it.
+            if (InventoryAction(control, QStringLiteral("SA"), plate, plateType, &messages)) {
+                set(regt, QStringLiteral("Plate"), QString());
+                post(regt);
+            }
+            return false;
+        }
+        if (!InventoryAction(control, action, plate, plateType, &messages))
+            return false;
+        set(regt, QStringLiteral("Plate"), QString());
+        post(regt);
+    }
+}
+
+void TTransmission::printDocuments(const QString& control, bool batch)
+{
+    TDataSet& regt = *m_regt;
+    const QString kind = text(regt, QStringLiteral("PlateTagCode")).toUpper();
+    // Which documents a plate kind calls for is lookup data: group TRANSDOCS,
+    // Flag1 at central-inventory companies, Flag2 at dealer-inventory companies.
+    const QStringList due = LookupCodes::flag(QStringLiteral("TRANSDOCS"), kind,
+                                              m_settings.companyKind == QLatin1String("D") ? 2 : 1)
+                                .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const auto isDue = [&](int code) { return due.contains(QString::number(code)); };
+    if (m_settings.pullTicket && isDue(32))
+        m_printer.printDocument(control, 32);
+    if (isDue(35))
+        m_printer.printDocument(control, 35);
+    if (text(regt, QStringLiteral("OwnExempt")) == QLatin1String("A"))
+        m_printer.printDocument(control, 26);
+    if (isDue(27))
+        m_printer.printDocument(control, 27);
+    if (isDue(25) && text(regt, QStringLiteral("VehAxle")) == QLatin1String("Y"))
+        m_printer.printDocument(control, 25);
+    if (!isDue(38))
+        return;
+    m_printer.printDocument(control, 38);
+    if (batch)
+        return;
+    for (;;) {
+        const Prompt::Button answer = Prompt::current().ask(
+            Prompt::Kind::Question, QStringLiteral("Was the Registration Certificate printing successful?"),
+            Prompt::Yes | Prompt::No | Prompt::Cancel, Prompt::Yes);
+        if (answer != Prompt::No)
+            return;
+        if (NotPrinted())
+            m_printer.printDocument(control, 38);
+    }
+}
+
+bool TTransmission::NotPrinted(QStringList* messages)
+{
+    if (!m_regt)
+        return false;
+    TDataSet& regt = *m_regt;
+    Connection connection(m_host, m_settings);
+    if (!connection.ok()) {
+        if (messages)
+            *messages << ConnectionFailed;
+        else
+            Prompt::current().error(ConnectionFailed);
+        return false;
+    }
+    const QString status = text(regt, QStringLiteral("TransactionStatus"));
+    const QString description = text(regt, QStringLiteral("MOXL1"));
+    set(regt, QStringLiteral("TransType"), QStringLiteral("PNDR"));
+    QStringList lines;
+    TRecordExchange exchange(m_host, m_settings);
+    const bool accepted = exchange.sendRegistration(regt, &lines);
+    // A refused reprint leaves the completed transaction as it was.
+    if (!accepted)
+        setRegistrationStatus(regt, status, description);
+    set(regt, QStringLiteral("TransType"), QStringLiteral("REGT"));
+    post(regt);
+    if (!accepted && !lines.isEmpty()) {
+        if (messages)
+            *messages << lines;
+        else
+            Prompt::current().error(lines.join(QLatin1Char('\n')));
+    }
+    return accepted;
+}
+
+// ---- Back-out ----
+
+bool TTransmission::BackOut(const QString& control, QStringList* messages)
+{
+    if (!m_regt)
+        return false;
+    TDataSet& regt = *m_regt;
+    const auto report = [&](const QString& text) {
+        if (messages)
+            *messages << text;
+        else
+            Prompt::current().error(text);
+    };
+    if (!locate(regt, QStringLiteral("Control"), control)) {
+        report(kRecordNotFound);
+        return false;
+    }
+    const QString kind = text(regt, QStringLiteral("PlateTagCode")).toUpper();
+    const bool warehouse = LookupCodes::flag(QStringLiteral("TRANSTYPE"), kind, 3).contains(QLatin1Char('W'));
+    const TransmissionDialogs::BackoutChoice choice = m_dialogs.backoutChoice(control, warehouse);
+    if (choice.disposition != 0 && choice.disposition != 1)
+        return false;
+    RunGuard guard(m_regt, nullptr, m_engines);
+    Connection connection(m_host, m_settings);
+    if (!connection.ok()) {
+        report(ConnectionFailed);
+        return false;
+    }
+    const QString transType = warehouse && choice.disposition == 0 ? QStringLiteral("BACR") : QStringLiteral("BACK");
+    const QString oldSection9 = text(regt, QStringLiteral("Section9"));
+    set(regt, QStringLiteral("TransType"), transType);
+    set(regt, QStringLiteral("Version"), m_settings.version);
+    set(regt, QStringLiteral("Section9"), choice.text);
+    set(regt, QStringLiteral("TradeCond"), choice.reason);
+    post(regt);
+    QStringList lines;
+    TRecordExchange exchange(m_host, m_settings);
+    const bool accepted = exchange.sendRegistration(regt, &lines);
+    if (accepted) {
+        m_printer.printDocument(control, 13);
+        if (QStringLiteral("N*,L*,WR*,SR*").contains(kind + QLatin1Char('*')))
+            set(regt, QStringLiteral("Plate"), QString());
+        for (const char* f : {"Section9", "Own1TimeAddress1", "Own1TimeZip", "Own1TimeCity", "Own1TimeState",
+                              "OwnLocAddress1", "OwnLocCity", "OwnLocZip", "OwnExempt"})
+            set(regt, QString::fromLatin1(f), QString());
+        set(regt, QStringLiteral("TransType"),
+            isRenewal(kind)                                 ? QStringLiteral("RENC")
+            : m_settings.companyKind == QLatin1String("D") ? QStringLiteral("PRLM")
+                                                            : QStringLiteral("REGT"));
+    } else {
+        set(regt, QStringLiteral("Section9"), oldSection9);
+        set(regt, QStringLiteral("TradeCond"), QString());
+    }
+    post(regt);
+    if (!lines.isEmpty()) {
+        if (messages)
+            *messages << lines;
+        else if (!accepted)
+            Prompt::current().error(lines.join(QLatin1Char('\n')));
+    }
+    return accepted;
+}
+
+// ---- List messages ----
+
+bool TTransmission::FeeInquiry(const QString& control, QStringList* messages)
+{
+    if (!m_regt)
+        return false;
+    TDataSet& regt = *m_regt;
+    Connection connection(m_host, m_settings);
+    if (!connection.ok()) {
+        if (messages)
+            *messages << ConnectionFailed;
+        else
+            Prompt::current().error(ConnectionFailed);
+        return false;
+    }
+    if (!locate(regt, QStringLiteral("Control"), control)) {
+        if (messages)
+            *messages << kRecordNotFound;
+        return false;
+    }
+    NameValueList list = TListMessage::header(m_settings, TListMessage::Registration, QStringLiteral("FINQ"));
+    list.setValue(QStringLiteral("MOXLevel"), QStringLiteral("3"));
+    const QString kind = text(regt, QStringLiteral("PlateTagCode")).toUpper();
+    for (const QString& column : QString::fromLatin1(isRenewal(kind) ? kRenewalQuoteColumns : kQuoteColumns)
+                                     .split(QLatin1Char(',')))
+        list.setValue(column, listValue(regt, column));
+    const TListMessage::Result r = TListMessage::send(m_host, list, 0, messages);
+    if (r.exchange == TdmHost::Reply && r.accepted) {
+        set(regt, QStringLiteral("Section9"), list.value(QStringLiteral("Section9")));
+        QVariant total;
+        QString error;
+        FieldValue::fromText(list.value(QStringLiteral("EFTAmount")), ParseRecord::FieldType::Currency, &total, &error);
+        set(regt, QStringLiteral("EFTAmount"), total);
+        post(regt);
+        return true;
+    }
+    if (r.trimLevel) {
+        set(regt, QStringLiteral("LienCheck"), QStringLiteral("X"));
+        post(regt);
+        TrimLevelSearch(messages);
+    }
+    return false;
+}
+
+bool TTransmission::InventoryAction(const QString& control, const QString& action, const QString& serial,
+                                    const QString& plateType, QStringList* messages)
+{
+    Connection connection(m_host, m_settings);
+    if (!connection.ok()) {
+        if (messages)
+            *messages << ConnectionFailed;
+        return false;
+    }
+    NameValueList list = TListMessage::header(m_settings, TListMessage::Inventory, QStringLiteral("INVA"));
+    list.setValue(QStringLiteral("Control"), control);
+    list.setValue(QStringLiteral("Location"), m_settings.locationCode);
+    list.setValue(QStringLiteral("Action1"), action);
+    list.setValue(QStringLiteral("Type1"), plateType);
+    list.setValue(QStringLiteral("Serial1"), serial);
+    return TListMessage::send(m_host, list, 5, messages).accepted;
+}
+
+bool TTransmission::AddCustomer(TDataSet& addCo, QStringList* messages)
+{
+    Connection connection(m_host, m_settings);
+    if (!connection.ok()) {
+        if (messages)
+            *messages << ConnectionFailed;
+        return false;
+    }
+    NameValueList list = TListMessage::header(m_settings, TListMessage::Registration, QStringLiteral("MAIN"));
+    list.setValue(QStringLiteral("MOXLevel"), QStringLiteral("3"));
+    list.setValue(QStringLiteral("PlateTagCode"), QStringLiteral("AC"));
+    for (int i = 0; i < addCo.fieldCount(); ++i) {
+        const QString name = addCo.field(i)->fieldName();
+        list.setValue(name, listValue(addCo, name));
+    }
+    list.setValue(QStringLiteral("RegCertFee"), QStringLiteral("NA"));
+    const TListMessage::Result r = TListMessage::send(m_host, list, 1, messages);
+    if (r.exchange != TdmHost::Reply || !r.accepted)
+        return false;
+    set(addCo, QStringLiteral("RegCertFee"), list.value(QStringLiteral("RegCertFee")));
+    post(addCo);
+    return true;
+}
+
+bool TTransmission::TrimLevelSearch(QStringList* messages)
+{
+    if (!m_regt)
+        return false;
+    TDataSet& regt = *m_regt;
+    Connection connection(m_host, m_settings);
+    if (!connection.ok())
+        return false;
+    const QString control = text(regt, QStringLiteral("Control"));
+    NameValueList list;
+    list.setValue(QStringLiteral("StateCode"), m_settings.stateCode + TListMessage::NameSearch);
+    list.setValue(QStringLiteral("CompCode"), m_settings.cmf);
+    list.setValue(QStringLiteral("UserId"), m_settings.user);
+    list.setValue(QStringLiteral("TranType"), QStringLiteral("NINQ"));
+    list.setValue(QStringLiteral("Version"), m_settings.version);
+    list.setValue(QStringLiteral("VINReq"), text(regt, QStringLiteral("VehVIN")));
+    list.setValue(QStringLiteral("PlateReq"), text(regt, QStringLiteral("VehYear")));
+    list.setValue(QStringLiteral("Requestor"), control);
+    QString failure;
+    const int result = m_host.listExchange(list, 3, &failure);
+    if (result != TdmHost::Reply || !list.value(QStringLiteral("Status")).trimmed().startsWith(QLatin1Char('0'))) {
+        QStringList lines;
+        if (result != TdmHost::Reply && !failure.isEmpty())
+            lines << failure;
+        for (int i = 1; i <= 10; ++i)
+            if (const QString m = list.value(QStringLiteral("Msg%1").arg(i)).trimmed(); !m.isEmpty())
+                lines << m;
+        if (messages)
+            *messages << lines;
+        else if (!lines.isEmpty())
+            Prompt::current().error(lines.join(QLatin1Char('\n')));
+        return false;
+    }
+    const int count = list.value(QStringLiteral("NumOwners1")).trimmed().toInt();
+    auto& db = TDatabase::instance();
+    const QString table = db.schema(QString::fromLatin1(TDatabase::dbData)) + QStringLiteral(".\"TrimLevels\"");
+    try {
+        // A new search replaces the levels an earlier one found for the control number.
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE Control = ?").arg(table), {control});
+        for (int i = 1; i <= count && i <= 10; ++i) {
+            const QString n = QString::number(i);
+            const QString description = list.value(QStringLiteral("LastName") + n) + list.value(QStringLiteral("CustNumber") + n)
+                + list.value(QStringLiteral("CustID") + n) + list.value(QStringLiteral("Suite") + n);
+            const qint64 id = db.scalar(QStringLiteral("SELECT coalesce(max(ID), 0) + 1 FROM %1").arg(table)).toLongLong();
+            db.exec(QStringLiteral("INSERT INTO %1(Control, ValID, TrimDesc, ID) VALUES(?, ?, ?, ?)").arg(table),
+                    {control, list.value(QStringLiteral("ValID") + n), description, id});
+        }
+    } catch (const RazError& e) {
+        Prompt::current().error(QStringLiteral("There was an error Inserting record.%1%2").arg(QStringLiteral("\n"), e.text()));
+        return false;
+    }
+    set(regt, QStringLiteral("LienCheck"), QStringLiteral("Y"));
+    post(regt);
+    return true;
+}
+
+QString TTransmission::DocumentSubmission(const QString& control, int documents, TDataSet& regtComm)
+{
+    if (!regtComm.active())
+        regtComm.open();
+    while (!regtComm.isEmpty()) {
+        regtComm.first();
+        regtComm.remove();
+    }
+    regtComm.append();
+    set(regtComm, QStringLiteral("StateCode"), m_settings.stateCode + TListMessage::Registration);
+    set(regtComm, QStringLiteral("CompanyCode"), m_settings.cmf);
+    set(regtComm, QStringLiteral("UserId"), m_settings.user);
+    set(regtComm, QStringLiteral("TransType"), QStringLiteral("DOCU"));
+    set(regtComm, QStringLiteral("Version"), m_settings.version);
+    set(regtComm, QStringLiteral("Control"), control);
+    set(regtComm, QStringLiteral("LeaseNames"), documents);
+    post(regtComm);
+
+    QString result = QStringLiteral("Failed");
+    {
+        Connection connection(m_host, m_settings);
+        if (connection.ok()) {
+            m_host.codec().setDocumentSubmission(true);
+            QString message;
+            int exchanged = TdmHost::Failed;
+            try {
+                exchanged = m_host.recordExchange(regtComm, 0, nullptr, &message);
+            } catch (...) {
+                m_host.codec().setDocumentSubmission(false);
+                throw;
+            }
+            m_host.codec().setDocumentSubmission(false);
+            const QString status = exchanged == TdmHost::Reply ? text(regtComm, QStringLiteral("TransStat")) : QString();
+            if (status == QLatin1String("0")) {
+                result = QStringLiteral("Pass");
+            } else if (status == QLatin1String("1")) {
+                for (int i = 1; i <= 10; ++i)
+                    if (const QString m = text(regtComm, QStringLiteral("Msg%1").arg(i)); !m.isEmpty())
+                        result += QLatin1Char('\n') + m;
+            } else if (status == QLatin1String("2")) {
+                result = QStringLiteral("RUZ service is down");
+            }
+        }
+    }
+    if (result == QLatin1String("Pass") && m_regt && (documents == 1 || documents == 3)
+        && locate(*m_regt, QStringLiteral("Control"), control)) {
+        set(*m_regt, QStringLiteral("MOX4"), documents == 1 ? QStringLiteral("SAVED") : QStringLiteral("UPLOADED"));
+        set(*m_regt, QStringLiteral("LeaseNames"), documents);
+        post(*m_regt);
+        Prompt::current().information(documents == 1 ? QStringLiteral("Images has been saved successfully")
+                                                     : QStringLiteral("Images has been uploaded successfully"));
+    } else if (result != QLatin1String("Pass")) {
+        Prompt::current().error(result);
+    }
+    return result;
+}
+
+bool TTransmission::RecoveryList(const QString& kind, QStringList& list, bool showMessages, const QDate& from,
+                                 const QDate& to)
+{
+    QString key;
+    QString failure;
+    for (;;) {
+        NameValueList request = TListMessage::header(m_settings, TListMessage::RecoveryList, QStringLiteral("RLST"));
+        request.setValue(QStringLiteral("RegCertFee"), key);
+        request.setValue(QStringLiteral("MOXLevel"), QStringLiteral("3"));
+        request.setValue(QStringLiteral("ReqTransType"), kind);
+        if (from.isValid())
+            request.setValue(QStringLiteral("FromDate"), from.toString(QStringLiteral("yyyyMMdd")));
+        if (to.isValid())
+            request.setValue(QStringLiteral("ToDate"), to.toString(QStringLiteral("yyyyMMdd")));
+        QString message;
+        if (m_host.listExchange(request, 4, &message) != TdmHost::Reply) {
+            failure = message;
+            break;
+        }
+        const QString status = request.value(QStringLiteral("TransStat")).trimmed();
+        const QString first = status.left(1);
+        if (first == QLatin1String("3"))
+            return true;
+        if (first != QLatin1String("0") && first != QLatin1String("4")) {
+            failure = TListMessage::statusText(status);
+            for (int i = 1; i <= 10; ++i)
+                if (const QString m = request.value(QStringLiteral("Msg%1").arg(i)).trimmed(); !m.isEmpty())
+                    failure += QLatin1Char('\n') + m;
+            break;
+        }
+        const QString blob = request.value(QStringLiteral("ControlBlob"));
+        for (int i = 0; i < 255 && i * 8 < blob.size(); ++i) {
+            const QString chunk = blob.mid(i * 8, 8);
+            if (chunk.startsWith(QLatin1Char('*')))
+                break;
+            if (!chunk.trimmed().isEmpty())
+                list << chunk.trimmed();
+        }
+        if (first == QLatin1String("0"))
+            return true;
+        key = request.value(QStringLiteral("RegCertFee")).trimmed();
+        if (key.toLongLong() <= 0)
+            return true;
+    }
+    if (showMessages)
+        Prompt::current().warning(failure);
+    else if (ZAZAVizavidivav::exists())
+        app().LogError(failure, QStringLiteral("Recovery Process"));
+    return false;
+}
+
+// ---- Inquiries ----
+
+bool TTransmission::SendInquiries(QStringList& references, QStringList& messages)
+{
+    if (!m_inquiries)
+        throw RazError(QStringLiteral("The inquiry table is not set."));
+    TDataSet& inquiries = *m_inquiries;
+    RunGuard guard(m_regt, m_inquiries, m_engines);
+    const int before = int(messages.size());
+    const bool batch = references.size() > 1;
+    const int total = int(references.size());
+    QList<QPair<QString, bool>> accepted; // reference, noted
+    {
+        if (batch)
+            Progress::current().start(QStringLiteral("Initializing communication"), total, false);
+        Connection connection(m_host, m_settings);
+        if (!connection.ok()) {
+            messages << ConnectionFailed;
+            references.clear();
+            if (batch)
+                Progress::current().finish();
+            return false;
+        }
+        const QStringList all = references;
+        references.clear();
+        TRecordExchange exchange(m_host, m_settings);
+        for (int i = 0; i < all.size(); ++i) {
+            const QString reference = all.at(i).trimmed();
+            if (batch) {
+                Progress::current().setText(QStringLiteral("Processing transaction %1 out of %2").arg(i + 1).arg(total));
+                Progress::current().setValue(i);
+            }
+            try {
+                if (!locate(inquiries, QStringLiteral("Reference"), reference)) {
+                    messages << QStringLiteral("%1 : %2").arg(reference, 10).arg(kRecordNotFound);
+                    continue;
+                }
+                if (m_customers && text(inquiries, QStringLiteral("LsrNameType")) == QLatin1String("C")
+                    && !display(inquiries, QStringLiteral("OwnDL1")).isEmpty()
+                    && !text(inquiries, QStringLiteral("DecalYearNum")).isEmpty()
+                    && display(inquiries, QStringLiteral("Lien4Status")).isEmpty())
+                    m_customers->lookUp(inquiries, 5, batch);
+                if (!exchange.sendInquiry(inquiries, &messages))
+                    continue;
+                if (m_transfer)
+                    m_transfer(reference);
+                accepted << qMakePair(all.at(i), text(inquiries, QStringLiteral("PlateReq")).size() >= 2);
+                references << all.at(i);
+            } catch (const std::exception& e) {
+                if (inquiries.inEditMode())
+                    inquiries.cancel();
+                logError(QStringLiteral("Sending inquiry %1: %2").arg(reference, QString::fromUtf8(e.what())));
+            }
+        }
+        if (batch) {
+            Progress::current().setValue(total);
+            Progress::current().finish();
+        }
+    }
+    for (const auto& a : std::as_const(accepted))
+        m_printer.printInquiry(a.first, a.second);
+    return messages.size() == before;
+}
+
+} // namespace raz
