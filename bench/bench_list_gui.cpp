@@ -4,6 +4,7 @@
 #include "app/mox_ini_file.h"
 #include "app/prompt.h"
 #include "app/zazavizavidivav.h"
+#include "data/cdv_enc_base.h"
 #include "data/database.h"
 #include "data/sql_list_model.h"
 #include "gui/forms/custom_list_form.h"
@@ -41,8 +42,11 @@ struct Root {
     LogPrompt quiet{[](Prompt::Kind, const QString&) {}};
     Prompt* previous;
 
+    TCDVEncBase enc;
+
     Root() : previous(Prompt::install(&quiet))
     {
+        enc.setPassphrase(QStringLiteral("list benchmark"));
         ZAZAVizavidivav::create({dir.path(), QStringLiteral(RAZ_BIN_DIR "/raz")});
         startCore();
         auto& db = TDatabase::instance();
@@ -50,7 +54,7 @@ struct Root {
         db.exec(QStringLiteral("BEGIN"));
         QSqlQuery q(db.connection());
         q.prepare(QStringLiteral("INSERT INTO %1.\"Regt\" (\"Id\", \"Control\", \"Own1LastName\", \"Own1FirstName\", \"TransactionStatus\", "
-                                 "\"MOXL1\", \"DMVDate\", \"VehVIN\", \"PlateTagCode\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                 "\"MOXL1\", \"DMVDate\", \"VehVIN\", \"PlateTagCode\", \"Own1Character\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                       .arg(co));
         static const char* last[] = {"SMITH", "JOHNSON", "WILLIAMS", "BROWN", "JONES", "GARCIA", "MILLER", "DAVIS", "RODRIGUEZ", "MARTINEZ"};
         for (int i = 1; i <= Rows; ++i) {
@@ -63,6 +67,7 @@ struct Root {
             q.addBindValue(QDate(2024, 1, 1).addDays(i % 365).toString(Qt::ISODate));
             q.addBindValue(QStringLiteral("1FTFW1ET5DFC%1").arg(i % 100000, 5, 10, QLatin1Char('0')));
             q.addBindValue(QStringLiteral("N"));
+            q.addBindValue(enc.encrypt(QStringLiteral("%1").arg(100000000 + i * 7)));
             q.exec();
         }
         db.exec(QStringLiteral("COMMIT"));
@@ -119,6 +124,28 @@ void BM_ListRefilterOnTypedTerm(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ListRefilterOnTypedTerm)->Unit(benchmark::kMillisecond);
+
+// The same over an encrypted column: rows are decrypted inside SQLite by the
+// display-text function, none is fetched to be tested.
+void BM_ListRefilterEncryptedColumn(benchmark::State& state)
+{
+    Root& r = root();
+    RegistrationList list;
+    list.model().setEncryptedColumns({QStringLiteral("Own1Character")}, [&r](const QString& s) { return r.enc.readText(s); });
+    list.openList();
+    list.show();
+    list.grab();
+    list.listPanel()->searchBar()->setColumns({{QStringLiteral("Own1Character"), QStringLiteral("ID"), 80}});
+    list.listPanel()->searchBar()->setColumnField(QStringLiteral("Own1Character"));
+    const QStringList terms = {QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("1000"), QStringLiteral("100007")};
+    int i = 0;
+    for (auto _ : state) {
+        list.listPanel()->searchBar()->termBox()->setText(terms[i++ % terms.size()]);
+        const QPixmap shown = list.grid()->viewport()->grab();
+        benchmark::DoNotOptimize(shown.cacheKey());
+    }
+}
+BENCHMARK(BM_ListRefilterEncryptedColumn)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

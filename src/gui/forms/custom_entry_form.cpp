@@ -48,6 +48,8 @@ TCustomEntryForm::TCustomEntryForm(QWidget* parent)
     ui->txtControl->setDataSource(m_dataSource);
     ui->txtStatus->setDataSource(m_dataSource);
     ui->ProgressBar->setVisible(false);
+    ui->splMain->setStretchFactor(0, 0);
+    ui->splMain->setStretchFactor(1, 1);
 
     connect(ui->WorkList, &QListWidget::currentRowChanged, this, [this] { entrySelected(); });
     connect(m_dataSource, &TDataSource::stateChanged, this, &TCustomEntryForm::updateActions);

@@ -74,6 +74,7 @@ void TListPanel::loadLayout(const QString& section, bool showAll)
         m_grid->applyLayout(layout);
     }
     m_upperDesc = layout.descending;
+    m_noLayout = layout.columns.isEmpty();
     model().setEditable(showAll);
     m_search->setColumns(layout.columns);
 }
@@ -112,7 +113,8 @@ void TListPanel::rebuildStatement()
     if (text != m_runningText || !m.isOpen()) {
         m_runningText = text;
         m.open();
-        if (m_showAll)
+        // Without a layout the grid shows every column, and so does the chooser.
+        if (m_showAll || m_noLayout)
             m_search->setColumns([&m] {
                 QList<TGridPrefs::Column> all;
                 for (const QString& f : m.fields())

@@ -80,6 +80,7 @@ private:
     QAction* m_actRemoveSort;
     QString m_section;
     bool m_showAll = false;
+    bool m_noLayout = false; // the section had no columns: every column shows
     QStringList m_created;
     QString m_databaseName;
     QString m_base;
