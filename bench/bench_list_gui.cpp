@@ -145,7 +145,28 @@ void BM_ListRefilterEncryptedColumn(benchmark::State& state)
         benchmark::DoNotOptimize(shown.cacheKey());
     }
 }
-BENCHMARK(BM_ListRefilterEncryptedColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListRefilterEncryptedColumn)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The first keystroke over a freshly opened list: every stored value is decrypted once.
+void BM_ListFirstSearchEncryptedColumn(benchmark::State& state)
+{
+    Root& r = root();
+    for (auto _ : state) {
+        state.PauseTiming();
+        RegistrationList list;
+        list.model().setEncryptedColumns({QStringLiteral("Own1Character")}, [&r](const QString& s) { return r.enc.readText(s); });
+        list.openList();
+        list.show();
+        list.grab();
+        list.listPanel()->searchBar()->setColumns({{QStringLiteral("Own1Character"), QStringLiteral("ID"), 80}});
+        list.listPanel()->searchBar()->setColumnField(QStringLiteral("Own1Character"));
+        state.ResumeTiming();
+        list.listPanel()->searchBar()->termBox()->setText(QStringLiteral("1000"));
+        const QPixmap shown = list.grid()->viewport()->grab();
+        benchmark::DoNotOptimize(shown.cacheKey());
+    }
+}
+BENCHMARK(BM_ListFirstSearchEncryptedColumn)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
