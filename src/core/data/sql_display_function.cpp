@@ -12,9 +12,17 @@ namespace raz {
 
 namespace {
 
-QHash<int, TSqlDisplayFunction::Decryptor>& decryptors()
+// A decryptor with the texts it gave so far: a stored value always decrypts to
+// the same text, so each is decrypted once and the next keystroke of a search
+// does not decrypt the table again. Kept as UTF-8, as SQLite hands them over.
+struct Decryption {
+    TSqlDisplayFunction::Decryptor decrypt;
+    QHash<QByteArray, QByteArray> clear;
+};
+
+QHash<int, Decryption>& decryptors()
 {
-    static QHash<int, TSqlDisplayFunction::Decryptor> map;
+    static QHash<int, Decryption> map;
     return map;
 }
 
@@ -35,23 +43,35 @@ void displayText(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_error(ctx, "raz_text takes three arguments", -1);
         return;
     }
-    const QVariant stored = storedValue(argv[0]);
-    if (stored.isNull()) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
     const auto type = TFieldType(sqlite3_value_int(argv[1]));
     const int decryptor = sqlite3_value_int(argv[2]);
+    if (decryptor != 0) {
+        if (auto it = decryptors().find(decryptor); it != decryptors().end()) {
+            const QByteArray stored(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
+            auto known = it->clear.constFind(stored);
+            if (known == it->clear.constEnd()) {
+                QString text;
+                try {
+                    text = it->decrypt(QString::fromUtf8(stored));
+                } catch (const std::exception&) {
+                    // A value that does not decode shows as stored, as the grid shows it.
+                    text = QString::fromUtf8(stored);
+                }
+                known = it->clear.insert(stored, text.toUtf8());
+            }
+            sqlite3_result_text(ctx, known->constData(), int(known->size()), SQLITE_TRANSIENT);
+            return;
+        }
+    }
+    const QVariant stored = storedValue(argv[0]);
     QString text;
     try {
-        if (decryptor != 0) {
-            const auto it = decryptors().constFind(decryptor);
-            text = it == decryptors().constEnd() ? stored.toString() : (*it)(stored.toString());
-        } else {
-            text = formatFieldValue(type, fromStorage(type, stored));
-        }
+        text = decryptor != 0 ? stored.toString() : formatFieldValue(type, fromStorage(type, stored));
     } catch (const std::exception&) {
-        // A value that does not decode shows as stored, as the grid shows it.
         text = stored.toString();
     }
     const QByteArray utf8 = text.toUtf8();
@@ -63,7 +83,7 @@ void displayText(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 int TSqlDisplayFunction::addDecryptor(Decryptor decryptor)
 {
     static int next = 0;
-    decryptors().insert(++next, std::move(decryptor));
+    decryptors().insert(++next, Decryption{std::move(decryptor), {}});
     return next;
 }
 
