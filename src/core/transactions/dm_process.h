@@ -127,6 +127,8 @@ public:
     // explosion may be installed (the maintenance data module's, tests).
     using VinExplosion = std::function<void(const QString& vin, QStringList& values)>;
     void setVinExplosion(VinExplosion explosion) { m_vinExplosion = std::move(explosion); }
+    // The registration engine's VIN explosion (key=value lines); throws RazError when no decoder works.
+    void ExplodeVIN(const QString& vin, QStringList& values) { regtVinExplosion(vin, values); }
     TRegtMapTranslator& translator() { return m_translator; }
     TMapContext mapContext(TCDV& engine) const;
 

@@ -6,6 +6,8 @@
 #include "gui/app/frm_parent.h"
 #include "gui/app/login_dialog.h"
 #include "gui/host/host_link_windows.h"
+#include "gui/transactions/transaction_windows.h"
+#include "gui/transactions/transaction_module.h"
 #include "host/host_link.h"
 
 #include <QFileInfo>
@@ -18,10 +20,12 @@ TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* par
       m_link(std::make_unique<THostLink>(HostLinkSettings::load(), app().LogsPath() + HostLinkLog::FileName,
                                          m_linkWindows.get())),
       m_loginDialog(std::make_unique<TLoginDialog>()),
-      m_login(std::make_unique<TLoginLogic>(*m_link, companies, *m_loginDialog)), m_hub(std::make_unique<TdmdHub>()),
+      m_login(std::make_unique<TLoginLogic>(*m_link, companies, *m_loginDialog)),
+      m_transactions(std::make_unique<TTransactionModule>(*m_link)), m_hub(std::make_unique<TdmdHub>()),
       m_window(std::make_unique<TfrmParent>())
 {
     m_hub->attach(m_window.get());
+    registerTransactionWindows(*m_hub);
     THostLink& link = *m_link;
     TLoginLogic& login = *m_login;
     TfrmParent& window = *m_window;
@@ -59,6 +63,7 @@ TDesktopSession::~TDesktopSession()
     // The window goes first: its children may still call into the hub.
     m_window.reset();
     m_hub.reset();
+    m_transactions.reset();
 }
 
 bool TDesktopSession::start()

@@ -12,6 +12,7 @@ class TfrmParent;
 class THostLink;
 class THostLinkWindows;
 class TLoginDialog;
+class TTransactionModule;
 
 // The desktop client once the data modules are up: the host link with its
 // windows, the sign-on behind the login dialog, the hub and the main window,
@@ -29,6 +30,7 @@ public:
     TdmdHub& hub() { return *m_hub; }
     TLoginLogic& login() { return *m_login; }
     THostLink& link() { return *m_link; }
+    TTransactionModule& transactions() { return *m_transactions; }
 
     // The maker's inventory program, when the company uses it (CompS1 "D").
     void launchInventory();
@@ -39,6 +41,7 @@ private:
     std::unique_ptr<THostLink> m_link;
     std::unique_ptr<TLoginDialog> m_loginDialog;
     std::unique_ptr<TLoginLogic> m_login;
+    std::unique_ptr<TTransactionModule> m_transactions;
     std::unique_ptr<TdmdHub> m_hub;
     std::unique_ptr<TfrmParent> m_window;
 };
