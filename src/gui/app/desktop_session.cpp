@@ -6,6 +6,7 @@
 #include "gui/app/frm_parent.h"
 #include "gui/app/login_dialog.h"
 #include "gui/host/host_link_windows.h"
+#include "gui/transactions/transaction_windows.h"
 #include "host/host_link.h"
 
 #include <QFileInfo>
@@ -22,6 +23,7 @@ TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* par
       m_window(std::make_unique<TfrmParent>())
 {
     m_hub->attach(m_window.get());
+    registerTransactionWindows(*m_hub);
     THostLink& link = *m_link;
     TLoginLogic& login = *m_login;
     TfrmParent& window = *m_window;
