@@ -7,6 +7,8 @@
 #include "gui/app/login_dialog.h"
 #include "gui/host/host_link_windows.h"
 #include "gui/transactions/transaction_windows.h"
+#include "gui/transactions/customer_search_dialog.h"
+#include "gui/transactions/desktop_transmission_dialogs.h"
 #include "gui/transactions/transaction_module.h"
 #include "host/host_link.h"
 
@@ -26,6 +28,10 @@ TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* par
 {
     m_hub->attach(m_window.get());
     registerTransactionWindows(*m_hub);
+    // The questions of a sending run and the choice among customers found are the list windows' dialogs.
+    m_transmissionDialogs = std::make_unique<TDesktopTransmissionDialogs>(m_window.get());
+    m_transactions->setDialogs(m_transmissionDialogs.get());
+    m_transactions->setChooser(new TCustomerSearchDialog(m_window.get()));
     THostLink& link = *m_link;
     TLoginLogic& login = *m_login;
     TfrmParent& window = *m_window;

@@ -13,6 +13,7 @@ class THostLink;
 class THostLinkWindows;
 class TLoginDialog;
 class TTransactionModule;
+class TDesktopTransmissionDialogs;
 
 // The desktop client once the data modules are up: the host link with its
 // windows, the sign-on behind the login dialog, the hub and the main window,
@@ -42,6 +43,7 @@ private:
     std::unique_ptr<TLoginDialog> m_loginDialog;
     std::unique_ptr<TLoginLogic> m_login;
     std::unique_ptr<TTransactionModule> m_transactions;
+    std::unique_ptr<TDesktopTransmissionDialogs> m_transmissionDialogs;
     std::unique_ptr<TdmdHub> m_hub;
     std::unique_ptr<TfrmParent> m_window;
 };

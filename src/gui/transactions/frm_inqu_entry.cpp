@@ -19,6 +19,8 @@
 #include "gui/transactions/entry_layout.h"
 #include "gui/transactions/entry_record.h"
 #include "gui/transactions/transaction_module.h"
+#include "gui/transactions/control_number_dialog.h"
+#include "gui/transactions/maint_select_dialog.h"
 #include "host/gateway.h"
 #include "host/host_link.h"
 #include "host/nmvtis_params.h"
@@ -38,7 +40,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHostInfo>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -53,19 +54,36 @@ namespace raz {
 namespace {
 using K = TEntryLayout::Kind;
 
+TDataSet* inquiries()
+{
+    return TTransactionModule::current() ? &TTransactionModule::current()->process().tblInquiry() : nullptr;
+}
+QString askReference(QWidget* parent)
+{
+    TInqControlNumberDialog dialog(inquiries(), parent);
+    return dialog.Execute(QString()).value_or(QString());
+}
 TfrmInquEntry::ReferenceAsker& referenceAsker()
 {
-    static TfrmInquEntry::ReferenceAsker asker;
+    static TfrmInquEntry::ReferenceAsker asker = &askReference;
     return asker;
 }
 TfrmInquEntry::ControlNumberAsker& changeAsker()
 {
-    static TfrmInquEntry::ControlNumberAsker asker;
+    static TfrmInquEntry::ControlNumberAsker asker = [](const QString& current, QWidget* parent) {
+        TChangeInqControlNumberDialog dialog(inquiries(), parent);
+        return dialog.Execute(current).value_or(QString());
+    };
     return asker;
 }
 TfrmInquEntry::DealerPicker& dealerPicker()
 {
-    static TfrmInquEntry::DealerPicker picker;
+    static TfrmInquEntry::DealerPicker picker = [](QWidget* parent) -> std::optional<QVariantMap> {
+        TMaintSelectDialog dialog(5, parent);
+        if (!dialog.Execute())
+            return std::nullopt;
+        return QVariantMap{{QStringLiteral("CMF"), dialog.value(QStringLiteral("CMF"))}};
+    };
     return picker;
 }
 } // namespace
@@ -205,17 +223,7 @@ TdmProcess& TfrmInquEntry::process() const
 
 void TfrmInquEntry::setReferenceAsker(ReferenceAsker asker)
 {
-    referenceAsker() = std::move(asker);
-}
-
-void TfrmInquEntry::setControlNumberAsker(ControlNumberAsker asker)
-{
-    changeAsker() = std::move(asker);
-}
-
-void TfrmInquEntry::setDealerPicker(DealerPicker picker)
-{
-    dealerPicker() = std::move(picker);
+    referenceAsker() = asker ? std::move(asker) : ReferenceAsker(&askReference);
 }
 
 QString TfrmInquEntry::value(const QString& column) const
@@ -243,18 +251,7 @@ void TfrmInquEntry::showEvent(QShowEvent* event)
 
 void TfrmInquEntry::PrepareNewRecord(bool& confirmed)
 {
-    QString reference;
-    if (referenceAsker()) {
-        reference = referenceAsker()(this);
-    } else {
-        bool ok = false;
-        reference = QInputDialog::getText(this, QStringLiteral("Inquiry Control Number"), QStringLiteral("Control Number:"),
-                                          QLineEdit::Normal, QString(), &ok)
-                        .trimmed()
-                        .toUpper();
-        if (!ok)
-            reference.clear();
-    }
+    const QString reference = referenceAsker()(this).trimmed().toUpper();
     confirmed = !reference.isEmpty();
     if (confirmed)
         process().NewInqRecord(reference.left(8), QString());

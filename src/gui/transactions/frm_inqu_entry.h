@@ -50,14 +50,13 @@ public:
     QToolButton* displayButton() const { return m_display; }
     QToolButton* printButton() const { return m_print; }
 
-    // Asks for the control number of a new inquiry; empty on Cancel.
+    // Asks for the control number of a new inquiry (the inquiry control-number
+    // dialog; tests replace it, none: the dialog again); empty on Cancel.
     using ReferenceAsker = std::function<QString(QWidget* parent)>;
     static void setReferenceAsker(ReferenceAsker asker);
     using ControlNumberAsker = std::function<QString(const QString& current, QWidget* parent)>;
-    static void setControlNumberAsker(ControlNumberAsker asker);
     // Picks a dealer ("ZURCustomers" row); nothing on Cancel.
     using DealerPicker = std::function<std::optional<QVariantMap>(QWidget* parent)>;
-    static void setDealerPicker(DealerPicker picker);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -21,6 +21,12 @@
 #include "gui/transactions/entry_layout.h"
 #include "gui/transactions/entry_record.h"
 #include "gui/transactions/transaction_module.h"
+#include "gui/transactions/add_company_dialog.h"
+#include "gui/transactions/address_verify_dialog.h"
+#include "gui/transactions/control_number_dialog.h"
+#include "transactions/add_business_customer.h"
+#include "gui/transactions/maint_select_dialog.h"
+#include "data/query.h"
 #include "host/atc_params.h"
 #include "host/gateway.h"
 #include "host/transmission.h"
@@ -65,14 +71,33 @@ ATCHandOver::Opener& urlOpener()
     static ATCHandOver::Opener opener = ATCHandOver::browser();
     return opener;
 }
+// The selection dialog of the common tables, the chosen row as name=value.
+std::optional<QVariantMap> pickWithDialog(const QString& table, const QString& filter)
+{
+    const int kind = table == QLatin1String("Owner") ? 1 : table == QLatin1String("Lien") ? 2 : table == QLatin1String("InsCo") ? 3 : 5;
+    TMaintSelectDialog dialog(kind, QApplication::activeWindow());
+    if (!filter.isEmpty())
+        dialog.setFilter(filter);
+    if (!dialog.Execute())
+        return std::nullopt;
+    QVariantMap row;
+    const TQuery& q = dialog.query();
+    for (int i = 0; i < q.fieldCount(); ++i)
+        row.insert(q.field(i)->fieldName(), q.field(i)->value());
+    return row;
+}
 TfrmReguEntry::RowPicker& rowPicker()
 {
-    static TfrmReguEntry::RowPicker picker;
+    static TfrmReguEntry::RowPicker picker = &pickWithDialog;
     return picker;
 }
 TfrmReguEntry::ControlNumberAsker& controlAsker()
 {
-    static TfrmReguEntry::ControlNumberAsker asker;
+    static TfrmReguEntry::ControlNumberAsker asker = [](const QString& current, QWidget* parent) {
+        TChangeControlNumberDialog dialog(TTransactionModule::current() ? &TTransactionModule::current()->process().tblRegT() : nullptr,
+                                          parent);
+        return dialog.Execute(current).value_or(QString());
+    };
     return asker;
 }
 
@@ -194,12 +219,7 @@ void TfrmReguEntry::setUrlOpener(ATCHandOver::Opener opener)
 
 void TfrmReguEntry::setRowPicker(RowPicker picker)
 {
-    rowPicker() = std::move(picker);
-}
-
-void TfrmReguEntry::setControlNumberAsker(ControlNumberAsker asker)
-{
-    controlAsker() = std::move(asker);
+    rowPicker() = picker ? std::move(picker) : RowPicker(&pickWithDialog);
 }
 
 // ---------------------------------------------------------------- record access
@@ -513,13 +533,30 @@ void TfrmReguEntry::wireHandlers()
                 revalidate(QStringLiteral("OwnChg1"));
             });
         });
+    if (auto* b = control<QPushButton>(QStringLiteral("btnAddMailingData")))
+        connect(b, &QPushButton::clicked, this, [this] {
+            formactions::guarded([this] {
+                writeControls();
+                QStringList cities;
+                if (auto* city = control<TCDVDBComboBox>(QStringLiteral("cbOwnCity")))
+                    cities = city->codes();
+                TAddressVerifyDialog dialog(*table(), &m_module->scheme(), &m_module->comboList(), cities, this);
+                if (dialog.Execute()) {
+                    setValue(QStringLiteral("OwnChg1"), QVariant());
+                    revalidate(QStringLiteral("OwnChg1"));
+                    if (value(QStringLiteral("UsrZipcode")).isEmpty())
+                        revalidate(QStringLiteral("UsrZipcode"));
+                }
+                postPending();
+            });
+        });
     if (auto* b = control<QPushButton>(QStringLiteral("btnAddCompany")))
         connect(b, &QPushButton::clicked, this, [this] {
             formactions::guarded([this] {
-                process().FillAddCo(0);
-                QStringList messages;
-                if (m_module->transmission().AddCustomer(process().tblAddCo(), &messages))
-                    process().CopyAddCoBack(0);
+                postPending();
+                TAddBusinessCustomer flow(*table(), process().tblAddCo(), m_module->transmission());
+                TAddCompanyDialog::AddBusinessCustomer(flow, process().tblAddCo(), 0, &m_module->scheme(),
+                                                       &m_module->comboList(), this);
                 revalidate(QStringLiteral("OwnChg1"));
             });
         });

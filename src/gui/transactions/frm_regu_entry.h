@@ -76,12 +76,12 @@ public:
     // How addresses are opened (the browser; tests replace it).
     static void setUrlOpener(ATCHandOver::Opener opener);
     // Picks a row of a maintenance table ("Owner", "Lien", "InsCo",
-    // "ZURCustomers") for a box, the filter preset; nothing on Cancel.
+    // "ZURCustomers") for a box, the filter preset; nothing on Cancel. By
+    // default the selection dialog; tests replace it (none: the default).
     using RowPicker = std::function<std::optional<QVariantMap>(const QString& table, const QString& filter)>;
     static void setRowPicker(RowPicker picker);
     // Asks for a new control number; empty on Cancel.
     using ControlNumberAsker = std::function<QString(const QString& current, QWidget* parent)>;
-    static void setControlNumberAsker(ControlNumberAsker asker);
 
 protected:
     void showEvent(QShowEvent* event) override;

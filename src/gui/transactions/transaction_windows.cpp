@@ -3,7 +3,9 @@
 #include "gui/app/dmd_hub.h"
 #include "gui/forms/form_actions.h"
 #include "gui/transactions/frm_inqu_entry.h"
+#include "gui/transactions/frm_inqu_list.h"
 #include "gui/transactions/frm_regu_entry.h"
+#include "gui/transactions/frm_regu_list.h"
 
 #include <QListWidget>
 #include <QPointer>
@@ -29,6 +31,8 @@ void registerEntry(TdmdHub& hub, const QString& action)
 
 void registerTransactionWindows(TdmdHub& hub)
 {
+    hub.registerWindow<TfrmReguList>(QStringLiteral("actShowRegList"));
+    hub.registerWindow<TfrmInquList>(QStringLiteral("actShowInqList"));
     registerEntry<TfrmReguEntry>(hub, QStringLiteral("actShowRegEntry"));
     registerEntry<TfrmInquEntry>(hub, QStringLiteral("actShowInqEntry"));
 }

@@ -4,8 +4,8 @@ namespace raz {
 
 class TdmdHub;
 
-// Tells the hub which actions open the transaction entry windows. A window
-// opened by its action with nothing to show starts with New.
+// Registers the transaction windows with the hub under the actions that open
+// them. An entry window opened by its action with nothing to show starts with New.
 void registerTransactionWindows(TdmdHub& hub);
 
 } // namespace raz
