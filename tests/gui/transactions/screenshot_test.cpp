@@ -61,6 +61,10 @@ TEST_F(TransactionsScreenshotTest, Lists)
     for (int i = 0; i < 5; ++i)
         addInquiry(QStringLiteral("Q%1").arg(2001 + i), i % 2 ? QStringLiteral("T") : QStringLiteral("R"),
                    i == 3 ? QStringLiteral("V") : QString());
+    auto& db = TDatabase::instance();
+    db.exec(QStringLiteral("UPDATE %1.\"Inquiry\" SET MOXL1 = CASE TransStat WHEN 'T' THEN 'Completed' ELSE 'Ready to Send' END, "
+                           "VINReq = '1N4AL3AP3JC231456', LicenseReq = 'ABC123'")
+                .arg(db.schema(QStringLiteral("dbCompany"))));
     {
         TfrmReguList list;
         list.resize(980, 420);
