@@ -1,12 +1,20 @@
 #include "gui/app/desktop_session.h"
 
+#include "app/app_events.h"
+#include "app/company.h"
 #include "app/inventory_command.h"
 #include "app/zazavizavidivav.h"
+#include "data/dm_data_dictionary.h"
+#include "gui/app/custom_raz_form.h"
 #include "gui/app/dmd_hub.h"
 #include "gui/app/frm_parent.h"
 #include "gui/app/login_dialog.h"
 #include "gui/host/host_link_windows.h"
+#include "host/cache_values.h"
 #include "host/host_link.h"
+#include "maintenance/dm_ddv.h"
+#include "transactions/dm_process.h"
+#include "transactions/host_module.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -17,10 +25,19 @@ TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* par
     : QObject(parent), m_companies(companies), m_linkWindows(std::make_unique<THostLinkWindows>()),
       m_link(std::make_unique<THostLink>(HostLinkSettings::load(), app().LogsPath() + HostLinkLog::FileName,
                                          m_linkWindows.get())),
-      m_loginDialog(std::make_unique<TLoginDialog>()),
-      m_login(std::make_unique<TLoginLogic>(*m_link, companies, *m_loginDialog)), m_hub(std::make_unique<TdmdHub>()),
+      m_ddv(std::make_unique<TdmDDV>()), m_loginDialog(std::make_unique<TLoginDialog>()),
+      m_login(std::make_unique<TLoginLogic>(*m_link, companies, *m_loginDialog)),
+      m_process(std::make_unique<TdmProcess>(&m_ddv->CDVScheme(), &m_ddv->CDVComboItems(), m_ddv->cebDMD())),
+      m_hostModule(std::make_unique<THostModule>(*m_link, *m_process)), m_hub(std::make_unique<TdmdHub>()),
       m_window(std::make_unique<TfrmParent>())
 {
+    // Every window runs its customisation section with the general engine.
+    TdmDDV* ddv = m_ddv.get();
+    TCustomRazForm::setCustomizer([ddv](QWidget* window, const QString& section) { ddv->customize(window, section); });
+    if (company().Id() > 0)
+        reopenProcess();
+    connect(&TAppEvents::instance(), &TAppEvents::signOnCompleted, this, &TDesktopSession::reopenProcess);
+
     m_hub->attach(m_window.get());
     THostLink& link = *m_link;
     TLoginLogic& login = *m_login;
@@ -28,6 +45,14 @@ TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* par
 
     auto& steps = login.steps();
     steps.closeOtherWindows = [&window] { return window.closeChildWindows(); };
+    steps.setComboQueryFile = [ddv](const QString& file) { ddv->setComboQueryFile(file); };
+    steps.ensureCompanyTables = [] {
+        if (auto* dictionary = TdmDataDictionary::current(); dictionary && company().Id() > 0)
+            dictionary->checkAlias(QStringLiteral("COMPANY"), TdmDataDictionary::companyFolder(company().Id()));
+    };
+    steps.gateway = [](const TLoginLogic::GatewaySignOn& s) {
+        TCacheValues::instance().signOn(s.stateCode, s.cmf, s.tokenTimeout, s.password, s.registryKey, s.user, s.product);
+    };
 
     auto& ws = window.services();
     ws.changeUserCompany = [&login](bool change) { return login.ChangeUserCompany(change); };
@@ -56,9 +81,23 @@ TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* par
 
 TDesktopSession::~TDesktopSession()
 {
-    // The window goes first: its children may still call into the hub.
+    // The window goes first: its children may still call into the hub and
+    // the modules; then the modules in the reverse order of their creation.
     m_window.reset();
     m_hub.reset();
+    m_hostModule.reset();
+    m_process.reset();
+    TCustomRazForm::setCustomizer({});
+}
+
+void TDesktopSession::reopenProcess()
+{
+    const int id = company().Id();
+    if (id <= 0 || id == m_processCompany)
+        return;
+    m_process->Close();
+    m_process->Open();
+    m_processCompany = id;
 }
 
 bool TDesktopSession::start()
