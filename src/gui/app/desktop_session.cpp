@@ -1,6 +1,5 @@
 #include "gui/app/desktop_session.h"
 
-#include "app/app_events.h"
 #include "app/company.h"
 #include "app/inventory_command.h"
 #include "app/zazavizavidivav.h"
@@ -10,11 +9,9 @@
 #include "gui/app/frm_parent.h"
 #include "gui/app/login_dialog.h"
 #include "gui/host/host_link_windows.h"
-#include "host/cache_values.h"
+#include "gui/transactions/transaction_windows.h"
 #include "host/host_link.h"
 #include "maintenance/dm_ddv.h"
-#include "transactions/dm_process.h"
-#include "transactions/host_module.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -26,19 +23,15 @@ TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* par
       m_link(std::make_unique<THostLink>(HostLinkSettings::load(), app().LogsPath() + HostLinkLog::FileName,
                                          m_linkWindows.get())),
       m_ddv(std::make_unique<TdmDDV>()), m_loginDialog(std::make_unique<TLoginDialog>()),
-      m_login(std::make_unique<TLoginLogic>(*m_link, companies, *m_loginDialog)),
-      m_process(std::make_unique<TdmProcess>(&m_ddv->CDVScheme(), &m_ddv->CDVComboItems(), m_ddv->cebDMD())),
-      m_hostModule(std::make_unique<THostModule>(*m_link, *m_process)), m_hub(std::make_unique<TdmdHub>()),
+      m_login(std::make_unique<TLoginLogic>(*m_link, companies, *m_loginDialog)), m_hub(std::make_unique<TdmdHub>()),
       m_window(std::make_unique<TfrmParent>())
 {
     // Every window runs its customisation section with the general engine.
     TdmDDV* ddv = m_ddv.get();
     TCustomRazForm::setCustomizer([ddv](QWidget* window, const QString& section) { ddv->customize(window, section); });
-    if (company().Id() > 0)
-        reopenProcess();
-    connect(&TAppEvents::instance(), &TAppEvents::signOnCompleted, this, &TDesktopSession::reopenProcess);
 
     m_hub->attach(m_window.get());
+    registerTransactionWindows(*m_hub);
     THostLink& link = *m_link;
     TLoginLogic& login = *m_login;
     TfrmParent& window = *m_window;
@@ -49,9 +42,6 @@ TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* par
     steps.ensureCompanyTables = [] {
         if (auto* dictionary = TdmDataDictionary::current(); dictionary && company().Id() > 0)
             dictionary->checkAlias(QStringLiteral("COMPANY"), TdmDataDictionary::companyFolder(company().Id()));
-    };
-    steps.gateway = [](const TLoginLogic::GatewaySignOn& s) {
-        TCacheValues::instance().signOn(s.stateCode, s.cmf, s.tokenTimeout, s.password, s.registryKey, s.user, s.product);
     };
 
     auto& ws = window.services();
@@ -85,19 +75,7 @@ TDesktopSession::~TDesktopSession()
     // the modules; then the modules in the reverse order of their creation.
     m_window.reset();
     m_hub.reset();
-    m_hostModule.reset();
-    m_process.reset();
     TCustomRazForm::setCustomizer({});
-}
-
-void TDesktopSession::reopenProcess()
-{
-    const int id = company().Id();
-    if (id <= 0 || id == m_processCompany)
-        return;
-    m_process->Close();
-    m_process->Open();
-    m_processCompany = id;
 }
 
 bool TDesktopSession::start()

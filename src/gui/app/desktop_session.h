@@ -9,18 +9,15 @@ namespace raz {
 
 class TdmDDV;
 class TdmdHub;
-class TdmProcess;
 class TfrmParent;
 class THostLink;
 class THostLinkWindows;
-class THostModule;
 class TLoginDialog;
 
 // The desktop client once the dictionary module is up: the host link with its
-// windows and the data modules in their order (the maintenance module with the
-// shared scheme and engines, the sign-on behind the login dialog, the
-// transaction module, the host module that sends for the windows, the hub),
-// the main window last, wired to one another.
+// windows and the data modules in their order (the maintenance module with its
+// engines, the sign-on behind the login dialog, the hub), the main window
+// last, wired to one another.
 class TDesktopSession : public QObject {
     Q_OBJECT
 public:
@@ -35,25 +32,17 @@ public:
     TLoginLogic& login() { return *m_login; }
     THostLink& link() { return *m_link; }
     TdmDDV& ddv() { return *m_ddv; }
-    TdmProcess& process() { return *m_process; }
-    THostModule& hostModule() { return *m_hostModule; }
 
     // The maker's inventory program, when the company uses it (CompS1 "D").
     void launchInventory();
 
 private:
-    // The transaction module follows the signed-on company.
-    void reopenProcess();
-
     TLoginLogic::Companies& m_companies;
     std::unique_ptr<THostLinkWindows> m_linkWindows;
     std::unique_ptr<THostLink> m_link;
     std::unique_ptr<TdmDDV> m_ddv;
     std::unique_ptr<TLoginDialog> m_loginDialog;
     std::unique_ptr<TLoginLogic> m_login;
-    std::unique_ptr<TdmProcess> m_process;
-    int m_processCompany = 0;
-    std::unique_ptr<THostModule> m_hostModule;
     std::unique_ptr<TdmdHub> m_hub;
     std::unique_ptr<TfrmParent> m_window;
 };

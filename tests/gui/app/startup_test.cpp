@@ -6,10 +6,7 @@
 #include "host/host_link_settings.h"
 #include "shell_fixture.h"
 #include "support/test_host_process.h"
-#include "transactions/dm_process.h"
-#include "transactions/host_module.h"
-#include "transactions/host_requests.h"
-#include "validation/cdv_table.h"
+#include "maintenance/dm_ddv.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -80,14 +77,7 @@ TEST_F(StartUpTest, TheLoginDialogLeadsToTheMainWindow)
     EXPECT_EQ(session.window().statusPanel(3)->text(), QStringLiteral("Demo Motors (D100)"));
     EXPECT_EQ(session.login().cmf(), QStringLiteral("DEMO01"));
     EXPECT_TRUE(session.window().overnightTimer().isActive());
-
-    // The data modules are up in their order, the transaction module on the
-    // signed-on company, and the windows' host requests reach the host.
-    EXPECT_EQ(TdmProcess::current(), &session.process());
-    EXPECT_EQ(THostModule::current(), &session.hostModule());
-    EXPECT_TRUE(session.process().tblRegT().active());
-    EXPECT_EQ(THostRequests::submitDocuments(QStringLiteral("NOSUCH1"), 3),
-              QStringLiteral("Failed\nTRANSACTION NOSUCH1 IS NOT ON FILE"));
+    EXPECT_EQ(TdmDDV::current(), &session.ddv());
 }
 
 TEST_F(StartUpTest, CancellingTheLoginEndsTheStartUp)
