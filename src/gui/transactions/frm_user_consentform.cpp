@@ -5,6 +5,7 @@
 #include "maintenance/lookup_codes.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,9 +39,9 @@ TfrmUserConsentform::TfrmUserConsentform(QWidget* parent)
 
     auto* group = new QGroupBox(QStringLiteral("User Consent"), this);
     group->setObjectName(QStringLiteral("gbConsent"));
-    auto* grid = new QVBoxLayout(group);
-    auto* first = new QHBoxLayout;
-    first->addWidget(m_authorize, 0, Qt::AlignTop);
+    auto* grid = new QGridLayout(group);
+    grid->setColumnStretch(1, 1);
+    grid->addWidget(m_authorize, 0, 0, Qt::AlignTop);
     auto* text = new QVBoxLayout;
     text->addWidget(wrapped(QStringLiteral(" I hereby authorize the Bureau of Motor Vehicles to disclose my personal information "
                                            "included on this application form to the special group that sponsors the license "
@@ -53,16 +54,15 @@ TfrmUserConsentform::TfrmUserConsentform(QWidget* parent)
           "(3)  the special group will not disclose my personal information to any other person or group without my "
           "written consent."})
         text->addWidget(wrapped(QString::fromLatin1(line), group, 16));
-    first->addLayout(text, 1);
-    grid->addLayout(first);
-    auto* second = new QHBoxLayout;
-    second->addWidget(m_refuse, 0, Qt::AlignTop);
-    second->addWidget(wrapped(QStringLiteral(" I do not authorize the Bureau of Motor Vehicles to disclose my personal "
-                                             "information included on this application form to the special group that "
-                                             "sponsors the license plate for which I am applying."),
-                              group),
-                      1);
-    grid->addLayout(second);
+    grid->addLayout(text, 0, 1);
+    grid->setRowMinimumHeight(1, 8);
+    grid->addWidget(m_refuse, 2, 0, Qt::AlignTop);
+    grid->addWidget(wrapped(QStringLiteral(" I do not authorize the Bureau of Motor Vehicles to disclose my personal "
+                                           "information included on this application form to the special group that "
+                                           "sponsors the license plate for which I am applying."),
+                            group),
+                    2, 1, Qt::AlignTop);
+    grid->setRowStretch(3, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

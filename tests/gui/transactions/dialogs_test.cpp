@@ -36,11 +36,21 @@ TEST_F(DialogsTest, ControlNumberCheckKeepsTheDialogOpenOnANumberAnotherRecordHo
     TChangeControlNumberDialog dialog(&regt());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Change Control Number"));
     EXPECT_FALSE(dialog.okButton()->isEnabled()); // nothing typed yet
-
-    dialog.box()->setText(QStringLiteral("OTHER1"));
+    dialog.box()->setText(QStringLiteral("X"));
     EXPECT_TRUE(dialog.okButton()->isEnabled());
-    EXPECT_FALSE(dialog.acceptNumber());
+
+    bool stillOpen = false;
+    onNextDialog([&](QDialog* d) {
+        auto* box = d->findChild<QLineEdit*>(QStringLiteral("edtControl"));
+        box->setText(QStringLiteral("OTHER1"));
+        d->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        stillOpen = d->isVisible();
+        d->reject();
+    });
+    EXPECT_EQ(dialog.Execute(QStringLiteral("MINE1")), std::nullopt);
+    EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(prompt.saw(TControlNumberDialog::ExistsMessage));
+    EXPECT_EQ(recordfields::text(regt(), QStringLiteral("Control")), QStringLiteral("MINE1"));
 
     // The record's own number passes; a free number is written into the record at once.
     prompt.clear();

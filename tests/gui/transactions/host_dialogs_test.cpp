@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -66,11 +67,12 @@ TEST_F(HostDialogsTest, SeveralCustomersAreOfferedUnlessTheCallerForbidsTheChoic
 
     // Otherwise the window lists them; Enter on the third row takes it.
     int rows = 0;
-    QString title;
+    QString title, zip;
     onNextDialog([&](QDialog* d) {
         auto* grid = d->findChild<QTableWidget*>(QStringLiteral("grdCustomers"));
         rows = grid->rowCount();
         title = d->windowTitle();
+        zip = d->findChild<QLineEdit*>(QStringLiteral("edtZip"))->text();
         grid->selectRow(2);
         QTest::keyClick(grid, Qt::Key_Return);
     });
@@ -78,6 +80,7 @@ TEST_F(HostDialogsTest, SeveralCustomersAreOfferedUnlessTheCallerForbidsTheChoic
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(rows, 25);
     EXPECT_EQ(title, QStringLiteral("Name Search"));
+    EXPECT_EQ(zip, QStringLiteral("46204")); // what was asked shows beside the rows
     search.ApplyCustomerResult(*regt, 9);
     EXPECT_EQ(field(control, "Own1LastName"), QStringLiteral("HOOSIER FLEET SERVICES 03"));
 
