@@ -343,3 +343,74 @@ TEST(CustomerSearchWindow, EachSearchShowsTheColumnsAndBoxesThatFitIt)
 
 } // namespace
 } // namespace raz::test
+
+namespace raz::test {
+namespace {
+
+TEST_F(DialogsTest, OneTimeAddressZipFillsCityStateAndCountyCode)
+{
+    addRegt(QStringLiteral("ZIP1"), QStringLiteral("I"), QStringLiteral("DOE"),
+            {{QStringLiteral("Own1TimeAddress1"), QStringLiteral("12 ELM ST")}});
+    ASSERT_TRUE(regt().locate(QStringLiteral("Control"), {QStringLiteral("ZIP1")}));
+    TAddressVerifyDialog dialog(regt(), &module->scheme(), &module->comboList(), {});
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* zip = dialog.findChild<TCDVDBEdit*>(QStringLiteral("edtOwn1TimeZip"));
+    ASSERT_NE(zip, nullptr);
+    zip->setFocus();
+    QTest::keyClicks(zip, QStringLiteral("46204"));
+    dialog.nameBox()->setFocus();
+    auto t = [&](const char* f) { return recordfields::text(regt(), QString::fromLatin1(f)); };
+    EXPECT_EQ(t("Own1TimeCity"), QStringLiteral("INDIANAPOLIS"));
+    EXPECT_EQ(t("Own1TimeState"), QStringLiteral("IN"));
+    EXPECT_EQ(t("UsrCounty"), QStringLiteral("49"));
+    EXPECT_TRUE(dialog.saveButton()->isEnabled()) << dialog.engine().errors().join('|').toStdString();
+    dialog.reject();
+    regt().cancel();
+}
+
+} // namespace
+} // namespace raz::test
+
+#include "data/table.h"
+#include "gui/transactions/add_company_dialog.h"
+#include "host/dm_host.h"
+#include "host/host_link.h"
+#include "host/transmission.h"
+#include "transactions/add_business_customer.h"
+
+namespace raz::test {
+namespace {
+
+TEST_F(DialogsTest, AddCompanyZipKeepsTheCountyNameAndSameAddressCopiesIt)
+{
+    addRegt(QStringLiteral("AC1"), QStringLiteral("I"), QStringLiteral("LAKESIDE HAULING LLC"));
+    ASSERT_TRUE(regt().locate(QStringLiteral("Control"), {QStringLiteral("AC1")}));
+    THostLink link(HostLinkSettings{}, s_root->file(QStringLiteral("LOGS/HostLink.log")));
+    TdmHost host(link, QStringLiteral("ACME0001"), QStringLiteral("RAZIN01000"));
+    UnattendedTransmissionDialogs answers;
+    NoTransmissionPrinter printer;
+    TTransmission transmission(host, TransmissionSettings::fromApplication(), answers, printer);
+    TTable addCo(QStringLiteral("dbCompany"), QStringLiteral("AddCo"));
+    TAddBusinessCustomer flow(regt(), addCo, transmission);
+    flow.prepare(0);
+    TAddCompanyDialog dialog(addCo, flow, &module->scheme(), &module->comboList());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* zip = dialog.findChild<TCDVDBEdit*>(QStringLiteral("edtLegalZip"));
+    zip->setFocus();
+    QTest::keyClicks(zip, QStringLiteral("46204"));
+    dialog.findChild<TCDVDBEdit*>(QStringLiteral("edtLegalTownship"))->setFocus();
+    auto t = [&](const char* f) { return recordfields::text(addCo, QString::fromLatin1(f)); };
+    EXPECT_EQ(t("LegalCity"), QStringLiteral("INDIANAPOLIS"));
+    EXPECT_EQ(t("LegalCounty"), QStringLiteral("MARION"));
+    dialog.sameAddress()->click();
+    EXPECT_EQ(t("MailZip"), QStringLiteral("46204"));
+    EXPECT_EQ(t("MailCounty"), QStringLiteral("MARION"));
+    EXPECT_EQ(t("MailCity"), QStringLiteral("INDIANAPOLIS"));
+    dialog.reject();
+    addCo.cancel();
+}
+
+} // namespace
+} // namespace raz::test

@@ -216,6 +216,18 @@ TEST_F(ListsTest, SearchPassesRowsContainingTheTermAnywhereAsTyped)
     EXPECT_EQ(list->model().rowCount(), 5);
 }
 
+TEST_F(ListsTest, EncryptedIdentifiersShowAndSearchInClear)
+{
+    addRegt(QStringLiteral("E1"), QStringLiteral("I"), QStringLiteral("DOE"), {{QStringLiteral("Own1Character"), QStringLiteral("123456789")}});
+    auto& db = TDatabase::instance();
+    const QString stored = db.scalar(QStringLiteral("SELECT Own1Character FROM %1.\"Regt\"").arg(db.schema(QStringLiteral("dbCompany")))).toString();
+    ASSERT_NE(stored, QStringLiteral("123456789")); // kept encrypted
+    TfrmReguList* list = regList();
+    EXPECT_EQ(column(list, "Own1Character"), QStringList{QStringLiteral("123456789")});
+    list->model().setSearch(QStringLiteral("Own1Character"), QStringLiteral("4567"));
+    EXPECT_EQ(list->model().rowCount(), 1);
+}
+
 TEST_F(ListsTest, ThreeClicksOnATitleSortAscendingDescendingAscending)
 {
     for (const auto& [control, owner] : {std::pair{"T1", "MILLER"}, std::pair{"T2", "ADAMS"}, std::pair{"T3", "ZIMMER"}})
