@@ -270,9 +270,7 @@ bool TfrmInquEntry::TransmitControls(const QStringList& references)
         QStringList sent = references;
         QStringList messages;
         progressBar()->setVisible(references.size() > 1);
-        engine()->setActive(false);
-        m_module->transmission().SendInquiries(sent, messages);
-        engine()->setActive(true);
+        m_module->run([&](TTransmission& t) { t.SendInquiries(sent, messages); });
         progressBar()->setVisible(false);
         if (TDataSet* t = table(); t && t->active())
             t->refresh();
@@ -283,7 +281,6 @@ bool TfrmInquEntry::TransmitControls(const QStringList& references)
         }
     } catch (const std::exception&) {
         // The host's messages stay on the record; the window stays.
-        engine()->setActive(true);
         progressBar()->setVisible(false);
     }
     return true;

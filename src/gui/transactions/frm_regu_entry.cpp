@@ -287,7 +287,9 @@ bool TfrmReguEntry::CanDeleteRecord()
             return false;
         }
         QStringList messages;
-        const bool done = m_module->transmission().BackOut(value(QStringLiteral("Control")), &messages);
+        bool done = false;
+        const QString control = value(QStringLiteral("Control"));
+        m_module->run([&](TTransmission& t) { done = t.BackOut(control, &messages); });
         ShowMessages();
         return done;
     }
@@ -336,9 +338,7 @@ bool TfrmReguEntry::TransmitControls(const QStringList& controls)
     QStringList sent = controls;
     QStringList messages;
     progressBar()->setVisible(controls.size() > 1);
-    engine()->setActive(false);
-    m_module->transmission().SendRegistrations(sent, messages);
-    engine()->setActive(true);
+    m_module->run([&](TTransmission& t) { t.SendRegistrations(sent, messages); });
     progressBar()->setVisible(false);
     // The records that stay in the work list show what the host said.
     if (TDataSet* t = table(); t && t->active())
@@ -554,9 +554,11 @@ void TfrmReguEntry::wireHandlers()
         connect(b, &QPushButton::clicked, this, [this] {
             formactions::guarded([this] {
                 postPending();
-                TAddBusinessCustomer flow(*table(), process().tblAddCo(), m_module->transmission());
-                TAddCompanyDialog::AddBusinessCustomer(flow, process().tblAddCo(), 0, &m_module->scheme(),
-                                                       &m_module->comboList(), this);
+                m_module->run([this](TTransmission& t) {
+                    TAddBusinessCustomer flow(*table(), process().tblAddCo(), t);
+                    TAddCompanyDialog::AddBusinessCustomer(flow, process().tblAddCo(), 0, &m_module->scheme(),
+                                                           &m_module->comboList(), this);
+                });
                 revalidate(QStringLiteral("OwnChg1"));
             });
         });
@@ -1088,9 +1090,7 @@ void TfrmReguEntry::QuickQuote()
     postPending();
     const QString ctl = value(QStringLiteral("Control"));
     QStringList messages;
-    engine()->setActive(false);
-    m_module->transmission().FeeInquiry(ctl, &messages);
-    engine()->setActive(true);
+    m_module->run([&](TTransmission& t) { t.FeeInquiry(ctl, &messages); });
     table()->refresh();
     table()->locate(QStringLiteral("Control"), {ctl});
     ShowMessages();

@@ -10,8 +10,9 @@
 #include "host/host_link.h"
 #include "host/host_link_log.h"
 #include "host/transmission.h"
+#include "host/transmission_settings.h"
 #include "transactions/dm_process.h"
-#include "transactions/host_requests.h"
+#include "transactions/host_module.h"
 #include "transactions/standalone_process.h"
 #include "transactions/transfer_inquiry_result.h"
 #include "validation/cdv.h"
@@ -37,20 +38,10 @@ TTransactionModule::TTransactionModule(THostLink& link, QObject* parent) : QObje
     setObjectName(QStringLiteral("dmTransactions"));
     s_module = this;
     connect(&company(), &TCompany::activeCompanyChanged, this, [this] { reset(); });
-    THostRequests::setInquirySend([this](const QString& reference) {
-        QStringList refs{reference};
-        QStringList messages;
-        transmission().SendInquiries(refs, messages);
-    });
-    THostRequests::setDocumentSubmission([this](const QString& control, int kind) {
-        return transmission().DocumentSubmission(control, kind, process().tblRegtComm());
-    });
 }
 
 TTransactionModule::~TTransactionModule()
 {
-    THostRequests::setInquirySend({});
-    THostRequests::setDocumentSubmission({});
     reset();
 }
 
@@ -69,30 +60,17 @@ void TTransactionModule::build()
 void TTransactionModule::buildSending()
 {
     build();
-    if (m_transmission)
+    if (m_hostModule)
         return;
-    const TransmissionSettings settings = TransmissionSettings::fromApplication();
-    m_host = std::make_unique<TdmHost>(m_link, settings.cmf, app().ProductIdent());
-    m_customers = std::make_unique<TCustomerSearch>(*m_host, settings, m_chooser);
-    m_transmission = std::make_unique<TTransmission>(*m_host, settings, *m_dialogs, *m_printer);
-    TdmProcess& p = m_process->process();
-    m_transmission->setRegistrations(&p.tblRegT());
-    m_transmission->setInquiries(&p.tblInquiry());
-    m_transmission->setCustomerLookup(m_customers.get());
-    m_transmission->setTransferHook([this](const QString& reference) { return TransferInquiryResult(reference); });
-    m_transmission->setEngineSwitch([this](bool on) {
-        process().ddvRegT().setActive(on);
-        process().ddvInq().setActive(on);
-    });
+    m_hostModule = std::make_unique<THostModule>(m_link, m_process->process(), m_dialogs, m_printer);
+    m_hostModule->setCustomerChooser(m_chooser);
+    m_customers = std::make_unique<TCustomerSearch>(m_hostModule->host(), TransmissionSettings::fromApplication(), m_chooser);
 }
 
 void TTransactionModule::reset()
 {
-    m_transmission.reset();
     m_customers.reset();
-    if (m_host && m_host->isOpen())
-        m_host->Close();
-    m_host.reset();
+    m_hostModule.reset();
     m_process.reset();
 }
 
@@ -116,14 +94,21 @@ TCDVComboItemList& TTransactionModule::comboList()
 
 TdmHost& TTransactionModule::host()
 {
-    buildSending();
-    return *m_host;
+    return hostModule().host();
 }
 
-TTransmission& TTransactionModule::transmission()
+THostModule& TTransactionModule::hostModule()
 {
     buildSending();
-    return *m_transmission;
+    return *m_hostModule;
+}
+
+void TTransactionModule::run(const std::function<void(TTransmission&)>& body)
+{
+    hostModule().run([this, &body](TTransmission& t) {
+        t.setTransferHook([this](const QString& reference) { return TransferInquiryResult(reference); });
+        body(t);
+    });
 }
 
 TCustomerSearch& TTransactionModule::customers()
@@ -142,20 +127,25 @@ TGateway& TTransactionModule::gateway()
 void TTransactionModule::setDialogs(TransmissionDialogs* dialogs)
 {
     m_dialogs = dialogs ? dialogs : &m_unattended;
-    m_transmission.reset(); // built again with them
+    if (m_hostModule)
+        m_hostModule->setDialogs(m_dialogs);
 }
 
 void TTransactionModule::setPrinter(TransmissionPrinter* printer)
 {
     m_printer = printer ? printer : &m_noPrinter;
-    m_transmission.reset();
+    if (m_hostModule)
+        m_hostModule->setPrinter(m_printer);
 }
 
 void TTransactionModule::setChooser(CustomerChooser* chooser)
 {
     m_chooser = chooser;
-    m_transmission.reset();
+    if (m_hostModule)
+        m_hostModule->setCustomerChooser(chooser);
     m_customers.reset();
+    if (m_hostModule)
+        m_customers = std::make_unique<TCustomerSearch>(m_hostModule->host(), TransmissionSettings::fromApplication(), m_chooser);
 }
 
 bool TTransactionModule::TransferInquiryResult(const QString& reference)

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 namespace raz {
@@ -14,14 +15,15 @@ class TCDVScheme;
 class TGateway;
 class THostLink;
 class TStandaloneProcess;
+class THostModule;
 class TTransmission;
 class TdmHost;
 class TdmProcess;
 
 // The desktop's transaction module for the active company: the transaction
-// data module (tables and engines), the host connection, the sending module
-// and the customer search, built on first use and again after a change of
-// company. It installs the host requests the entry windows start.
+// data module (tables and engines), its host module (the connection, the
+// sending runs, the host requests the entry windows start) and the customer
+// search, built on first use and again after a change of company.
 //
 // The questions of a sending run go to the installed dialogs (the list
 // windows' dialogs), by default answered as an unattended run does.
@@ -37,7 +39,11 @@ public:
     TCDVScheme& scheme();
     TCDVComboItemList& comboList();
     TdmHost& host();
-    TTransmission& transmission();
+    THostModule& hostModule();
+    // A sending run over the working tables (inside a host session, engines
+    // resting); accepted inquiries are carried into their registrations with
+    // the VIN fill and the registration revalidated.
+    void run(const std::function<void(TTransmission&)>& body);
     TCustomerSearch& customers();
     THostLink& link() { return m_link; }
     // The gateway of the web-service calls (Send To ATC, NMVTIS).
@@ -64,9 +70,8 @@ private:
     TransmissionPrinter* m_printer = &m_noPrinter;
     CustomerChooser* m_chooser = nullptr;
     std::unique_ptr<TStandaloneProcess> m_process;
-    std::unique_ptr<TdmHost> m_host;
+    std::unique_ptr<THostModule> m_hostModule;
     std::unique_ptr<TCustomerSearch> m_customers;
-    std::unique_ptr<TTransmission> m_transmission;
     std::unique_ptr<TGateway> m_gateway;
 };
 

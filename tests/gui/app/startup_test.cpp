@@ -6,6 +6,7 @@
 #include "host/host_link_settings.h"
 #include "shell_fixture.h"
 #include "support/test_host_process.h"
+#include "maintenance/dm_ddv.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -76,6 +77,7 @@ TEST_F(StartUpTest, TheLoginDialogLeadsToTheMainWindow)
     EXPECT_EQ(session.window().statusPanel(3)->text(), QStringLiteral("Demo Motors (D100)"));
     EXPECT_EQ(session.login().cmf(), QStringLiteral("DEMO01"));
     EXPECT_TRUE(session.window().overnightTimer().isActive());
+    EXPECT_EQ(TdmDDV::current(), &session.ddv());
 }
 
 TEST_F(StartUpTest, CancellingTheLoginEndsTheStartUp)
