@@ -70,6 +70,7 @@ void parseThroughEveryLayout(const uint8_t* data, size_t size)
     parseOne(text, 0, true);
 }
 
+#ifndef RAZ_FUZZ_REPLAY
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const int selector = size > 0 ? data[size - 1] : 0;
@@ -77,3 +78,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
              selector / raz::MessageLayout::kStandardCount % 2 == 1);
     return 0;
 }
+#endif

@@ -106,14 +106,20 @@ HttpRequestParser::State HttpRequestParser::next()
     if (!m_haveHead) {
         // Blank lines before a request line are tolerated (some clients send a
         // CRLF after a body).
-        while (m_buffer.startsWith("\r\n"))
-            m_buffer.remove(0, 2);
+        qsizetype blank = 0;
+        while (m_buffer.size() >= blank + 2 && m_buffer[blank] == '\r' && m_buffer[blank + 1] == '\n')
+            blank += 2;
+        m_buffer.remove(0, blank);
         const qsizetype end = m_buffer.indexOf("\r\n\r\n");
         if (end < 0) {
+            // The same limits as for a complete head, whatever has arrived so
+            // far: the answer must not depend on how the bytes were split.
             const qsizetype lineEnd = m_buffer.indexOf("\r\n");
-            if (lineEnd < 0 && m_buffer.size() > m_limits.maxRequestLine)
+            const qsizetype line = lineEnd >= 0 ? lineEnd : m_buffer.size() - (m_buffer.endsWith('\r') ? 1 : 0);
+            if (line > m_limits.maxRequestLine)
                 return fail(414, QStringLiteral("Request line too long"));
-            if (m_buffer.size() > m_limits.maxRequestLine + m_limits.maxHeaderBytes)
+            // The header block so far, and up to three bytes of the blank line.
+            if (lineEnd >= 0 && m_buffer.size() - (lineEnd + 2) > m_limits.maxHeaderBytes + 3)
                 return fail(431, QStringLiteral("Request headers too large"));
             return State::NeedMore;
         }

@@ -7,6 +7,17 @@ bool same(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
+
+// A value reads back as written only when reading neither trims it nor strips
+// a pair of quotes from it; such a value is written inside one pair of quotes.
+QString storedForm(const QString& value)
+{
+    const bool quoted = value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
+        && value.back() == value.front();
+    if (quoted || value != value.trimmed())
+        return QLatin1Char('"') + value + QLatin1Char('"');
+    return value;
+}
 } // namespace
 
 void IniDocument::parse(const QString& text, const QString& fileName)
@@ -95,7 +106,7 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
     if (const int i = findKey(section, key); i >= 0) {
         Line& l = m_lines[i];
         l.value = value;
-        l.raw = l.key + QLatin1Char('=') + value;
+        l.raw = l.key + QLatin1Char('=') + storedForm(value);
         return;
     }
     Line line;
@@ -103,7 +114,7 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
     line.section = section;
     line.key = key;
     line.value = value;
-    line.raw = key + QLatin1Char('=') + value;
+    line.raw = key + QLatin1Char('=') + storedForm(value);
 
     int header = findSection(section);
     if (header < 0 && !section.isEmpty()) {

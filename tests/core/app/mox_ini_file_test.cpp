@@ -156,6 +156,56 @@ TEST_F(MoxIniFileTest, UnwritableFileRaisesAClearErrorAndKeepsTheOldValue)
     EXPECT_EQ(root.read(QStringLiteral("RAZ.ini")), QByteArray("[Project]\nStateCode=IN\n"));
 }
 
+// Values with blanks around them or in quotes used to read back changed (the
+// reader trims and strips one pair of quotes), and a line break in a value
+// wrote a second setting into the file.
+TEST_F(MoxIniFileTest, TextValuesReadBackExactlyAsWritten)
+{
+    root.write(QStringLiteral("RACONFIG.INI"), "[APPLICATION]\nOther=kept\n");
+    TMoxIniFile ini(path());
+    const QString values[] = {QStringLiteral(" padded "), QStringLiteral("\"quoted\""), QStringLiteral("'single'"),
+                              QStringLiteral("\""), QStringLiteral("a \"b\" c"), QStringLiteral("tab\t")};
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toStdString());
+        ini.writeText(QStringLiteral("Name"), value);
+        EXPECT_EQ(TMoxIniFile(path()).readText(QStringLiteral("Name")), value);
+    }
+    EXPECT_EQ(ini.readText(QStringLiteral("Other")), QStringLiteral("kept"));
+}
+
+TEST_F(MoxIniFileTest, SettingsThatWouldNotReadBackAreRefusedAndTheFileKept)
+{
+    const QByteArray before = "[APPLICATION]\nOther=kept\n";
+    root.write(QStringLiteral("RACONFIG.INI"), before);
+    TMoxIniFile ini(path());
+    struct Refused {
+        const char* what;
+        QString section, key, value;
+    };
+    const Refused cases[] = {
+        {"line break in a value", TMoxIniFile::DefaultSection, QStringLiteral("Name"), QStringLiteral("x\nOther=lost")},
+        {"carriage return in a value", TMoxIniFile::DefaultSection, QStringLiteral("Name"), QStringLiteral("x\ry")},
+        {"line break in a section", QStringLiteral("A]\n[B"), QStringLiteral("Name"), QStringLiteral("x")},
+        {"'=' in a key", TMoxIniFile::DefaultSection, QStringLiteral("Other=x"), QStringLiteral("y")},
+        {"empty key", TMoxIniFile::DefaultSection, QString(), QStringLiteral("y")},
+        {"key with blanks around", TMoxIniFile::DefaultSection, QStringLiteral(" Other"), QStringLiteral("y")},
+        {"key read as a comment", TMoxIniFile::DefaultSection, QStringLiteral(";Name"), QStringLiteral("y")},
+        {"key read as a section", TMoxIniFile::DefaultSection, QStringLiteral("[Name"), QStringLiteral("y]")},
+        {"section with blanks around", QStringLiteral(" APPLICATION"), QStringLiteral("Name"), QStringLiteral("y")},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            ini.writeText(c.key, c.value, c.section);
+            ADD_FAILURE() << "written";
+        } catch (const RazError& e) {
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("Unable to write the setting ")));
+            EXPECT_TRUE(e.text().contains(QStringLiteral("RACONFIG.INI")));
+        }
+        EXPECT_EQ(root.read(QStringLiteral("RACONFIG.INI")), before);
+    }
+}
+
 TEST_F(MoxIniFileTest, NoRegistryOnThisPlatform)
 {
     TMoxIniFile ini(path());

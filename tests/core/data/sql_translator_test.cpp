@@ -48,6 +48,29 @@ TEST(SqlTranslator, TurnsTableFileNamesIntoQualifiedTables)
         EXPECT_EQ(t.translate(QString::fromUtf8(c.in), QString::fromUtf8(c.schema)), QString::fromUtf8(c.out)) << c.in;
 }
 
+// Table file names inside string literals, quoted identifiers and comments
+// used to be rewritten too, which changed the values of a statement (and could
+// move a literal's quotes). Only a whole quoted text is a table reference.
+TEST(SqlTranslator, LiteralsIdentifiersAndCommentsAreLeftAlone)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"select * from lookup.db where Description = 'see Regt.db here'",
+         "select * from company.\"lookup\" where Description = 'see Regt.db here'"},
+        {"select * from x.db where a = 'it''s :DATA:owner.db' and b = ?",
+         "select * from company.\"x\" where a = 'it''s :DATA:owner.db' and b = ?"},
+        {"select \"a.db c\".b, [Regt.db] from x.db", "select \"a.db c\".b, [Regt.db] from company.\"x\""},
+        {"select * from x.db -- Regt.db's\n where a = ? /* 'b.db */", "select * from company.\"x\" -- Regt.db's\n where a = ? /* 'b.db */"},
+        {"select 'unclosed Regt.db", "select 'unclosed Regt.db"},
+    };
+    const TSqlTranslator t = translator();
+    for (const Case& c : cases)
+        EXPECT_EQ(t.translate(QString::fromUtf8(c.in), QStringLiteral("company")), QString::fromUtf8(c.out)) << c.in;
+}
+
 TEST(SqlTranslator, UnknownPathTokenIsAnError)
 {
     EXPECT_THROW(translator().translate(QStringLiteral("select * from :NOPE:x.db"), QString()), RazError);
