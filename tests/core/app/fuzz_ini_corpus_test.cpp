@@ -6,4 +6,5 @@
 TEST(FuzzCorpus, SettingsFilesReadWriteAndReadBackTheSame)
 {
     raz::fuzz::replayCorpus("ini", raz::fuzz::fuzzIni);
+    QDir(QFileInfo(raz::fuzz::ini::scratchFile()).path()).removeRecursively();
 }
