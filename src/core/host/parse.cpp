@@ -137,8 +137,14 @@ bool toFieldValue(const Decoded& d, FieldType type, QVariant* out, QString* erro
             return false;
         }
     }
-    // Flags and numbers.
-    const qint64 money = d.tag == Decoded::Money ? d.number : d.tag == Decoded::Int ? d.number * 10000 : 0;
+    // Flags and numbers. A count read as an amount must fit the amount's range.
+    qint64 money = d.tag == Decoded::Money ? d.number : 0;
+    if (d.tag == Decoded::Int && (type == FieldType::Float || type == FieldType::Currency)
+        && (__builtin_mul_overflow(d.number, qint64(10000), &money) || money > FieldValue::kMoneyLimit
+            || money < -FieldValue::kMoneyLimit)) {
+        *error = QStringLiteral("'%1' is out of range").arg(d.number);
+        return false;
+    }
     switch (type) {
     case FieldType::Text:
         *out = d.tag == Decoded::Flag    ? QString(d.flag ? QStringLiteral("Y") : QStringLiteral("N"))

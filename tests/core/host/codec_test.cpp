@@ -382,6 +382,17 @@ TEST_F(Codec, DatesTravelAsQDateCountsThem)
     EXPECT_EQ(in.value(0).toDate(), QDate(9999, 12, 31));
 }
 
+// A count stored in an amount field must fit the amount's range (a fuzzed
+// reply once overflowed the conversion).
+TEST_F(Codec, HugeCountInAnAmountFieldIsOutOfRange)
+{
+    ValueRecord record = oneField(FieldType::Currency, 5.0);
+    codec.parseIntoRecord(record, str("4444444444444444444%"), layoutOf("1 1 0 F int"));
+    EXPECT_EQ(record.value(0), QVariant(5.0));
+    EXPECT_EQ(prompt.texts(),
+              QStringList(str("FieldName:F; FieldText:4444444444444444444\n'4444444444444444444' is out of range")));
+}
+
 TEST_F(Codec, EqualValuesAreNotStoredAgain)
 {
     const MessageLayout layout = layoutOf("1 1 0 Amount cents\n1 2 0 When date\n1 3 0 Flag yn\n1 4 0 Count int\n1 5 0 Name");
