@@ -19,6 +19,7 @@ class TCDVTable;
 class TDataSet;
 class TQuery;
 class TTable;
+class LookupTableVinLookup;
 class VinExplosionHost;
 
 // The transaction data module: the registration (RegT) and inquiry records of
@@ -127,6 +128,10 @@ public:
     // explosion may be installed (the maintenance data module's, tests).
     using VinExplosion = std::function<void(const QString& vin, QStringList& values)>;
     void setVinExplosion(VinExplosion explosion) { m_vinExplosion = std::move(explosion); }
+    // The registration's reading of the explosion's lines: the decoder's
+    // vehicle types P, M and T become PA, MC and TK; an unknown weight (0 or
+    // 9999) becomes empty.
+    static void RegtVinValues(QStringList& values);
     TRegtMapTranslator& translator() { return m_translator; }
     TMapContext mapContext(TCDV& engine) const;
 
@@ -162,6 +167,7 @@ private:
     int m_regtIdCache = -1;
     int m_inqIdCache = -1;
     VinExplosion m_vinExplosion;
+    std::unique_ptr<LookupTableVinLookup> m_vinLookup; // before the host that borrows it
     std::unique_ptr<VinExplosionHost> m_vinHost;
 };
 
