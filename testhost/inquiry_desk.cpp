@@ -56,8 +56,11 @@ QString InquiryDesk::titleInquiry(const HostContext& ctx, const HostRequest& r)
     const QString title = r.upper(QStringLiteral("MakeReq"));
     const QString plate = r.upper(QStringLiteral("LicenseReq"));
     QStringList problems;
-    const int reason = r.value(QStringLiteral("PlateReq")).toInt();
-    if (reason < 1 || reason > 14)
+    // A new registration's preload inquiry carries "E": the dealer's own
+    // business with the vehicle it is registering.
+    const QString reasonText = r.upper(QStringLiteral("PlateReq"));
+    const int reason = reasonText.toInt();
+    if ((reason < 1 || reason > 14) && reasonText != QLatin1String("E"))
         problems << QStringLiteral("PERMISSIBLE USE (INQUIRY REASON 01-14) REQUIRED");
     if (vin.isEmpty() && title.isEmpty() && plate.isEmpty())
         problems << QStringLiteral("VIN, TITLE NUMBER OR PLATE REQUIRED");

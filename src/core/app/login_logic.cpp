@@ -68,7 +68,9 @@ bool TLoginLogic::ChangeUserCompany(bool isChangeRequest)
             if (m_steps.closeOtherWindows)
                 m_steps.closeOtherWindows();
             if (m_signedOnOnce) {
-                m_link.HlinkClearToken();
+                // The sign-on just made holds the new user's token: what ends
+                // is the token of the one signed on before.
+                m_link.HlinkClearReplacedToken();
                 if (m_steps.reexpandQueries)
                     m_steps.reexpandQueries();
             }

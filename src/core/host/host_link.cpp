@@ -98,6 +98,8 @@ bool THostLink::HlinkPreAuthenticate(const QString& cmf, const QString& user, co
     const QString token = reply.body.value(QStringLiteral("token")).toString();
     if (token.isEmpty())
         return fail(QStringLiteral("The host accepted the sign-on but sent no token."), true);
+    if (!m_token.isEmpty() && m_token != token)
+        m_replacedToken = m_token;
     m_token = token;
     m_tokenExpires = Clock::now().addSecs(reply.body.value(QStringLiteral("expiresIn")).toInteger());
     m_cmf = reply.body.value(QStringLiteral("cmf")).toString();
@@ -198,6 +200,14 @@ void THostLink::HlinkClearToken()
     if (isSignedOn())
         call("DELETE", QStringLiteral("/v1/token"), nullptr, true);
     dropToken();
+}
+
+void THostLink::HlinkClearReplacedToken()
+{
+    if (m_replacedToken.isEmpty())
+        return;
+    m_transport.call("DELETE", QStringLiteral("/v1/token"), nullptr, m_replacedToken);
+    m_replacedToken.clear();
 }
 
 QString THostLink::HlinkGetToken(const QString& cmf, const QString& product, const QString& user)

@@ -59,6 +59,9 @@ public:
 
     // Tokens and tickets.
     void HlinkClearToken();
+    // Ends at the host the token that the last sign-on replaced (the previous
+    // user's), leaving the current sign-on as it is.
+    void HlinkClearReplacedToken();
     QString HlinkGetToken(const QString& cmf, const QString& product, const QString& user);
     QString HlinkGetTicket(const QString& service);
 
@@ -140,6 +143,7 @@ private:
     QString m_pcidCmf;
 
     QString m_token;
+    QString m_replacedToken;
     QDateTime m_tokenExpires;
     QString m_cmf;
     QString m_user;

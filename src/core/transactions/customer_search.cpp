@@ -232,7 +232,7 @@ bool TCustomerSearch::CustomerSearch(TDataSet& record, int kind, bool noChoice, 
         chosen = m_chooser->choose(isAddressSearch(kind) ? CustomerChooser::Search::Addresses
                                    : isLienSearch(kind)  ? CustomerChooser::Search::Liens
                                                          : CustomerChooser::Search::Customers,
-                                   rows, m_messages);
+                                   CustomerChooser::Criteria{in.id, in.zip, in.type}, rows, m_messages);
     }
     for (const CustomerChooser::Row& row : std::as_const(rows)) {
         if (row.id != chosen)

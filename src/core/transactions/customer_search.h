@@ -18,9 +18,14 @@ public:
         qint64 id = 0; // Owner2 ID
         QString uid, name, license, address, suite, city, state, zip;
     };
+    // What the search was asked (shown beside the rows): ID number, ZIP, party type.
+    struct Criteria {
+        QString id, zip, type;
+    };
     virtual ~CustomerChooser() = default;
     // The Owner2 ID of the row chosen; -1 when nothing was chosen.
-    virtual qint64 choose(Search search, const QList<Row>& rows, const QStringList& messages) = 0;
+    virtual qint64 choose(Search search, const Criteria& criteria, const QList<Row>& rows,
+                          const QStringList& messages) = 0;
 };
 
 // The customer search at the host and what it leaves behind: the rows found in

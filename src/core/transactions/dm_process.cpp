@@ -5,6 +5,7 @@
 #include "app/progress.h"
 #include "app/prompt.h"
 #include "app/raz_error.h"
+#include "app/refused_chars.h"
 #include "app/zazavizavidivav.h"
 #include "data/cdv_enc_base.h"
 #include "data/database.h"
@@ -573,6 +574,10 @@ TMapContext TdmProcess::mapContext(TCDV& engine) const
 void TdmProcess::regtMapTranslate(TCDV& engine, const QString& map, QString& value)
 {
     TMapContext ctx = mapContext(engine);
+    // The windows let "_" and "@" through while the type last reported is a
+    // motorcycle or multi-unit one.
+    if (map.compare(QLatin1String("WhichRegtType"), Qt::CaseInsensitive) == 0)
+        RefusedChars::setLastRegistrationType(value.trimmed());
     // Only the emission map asks for the year; reading the clock costs.
     if (map.compare(QLatin1String("MapEmission"), Qt::CaseInsensitive) == 0)
         ctx.currentYear = Clock::today().year();

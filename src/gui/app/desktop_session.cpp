@@ -1,12 +1,17 @@
 #include "gui/app/desktop_session.h"
 
+#include "app/company.h"
 #include "app/inventory_command.h"
 #include "app/zazavizavidivav.h"
+#include "data/dm_data_dictionary.h"
+#include "gui/app/custom_raz_form.h"
 #include "gui/app/dmd_hub.h"
 #include "gui/app/frm_parent.h"
 #include "gui/app/login_dialog.h"
 #include "gui/host/host_link_windows.h"
+#include "gui/transactions/transaction_windows.h"
 #include "host/host_link.h"
+#include "maintenance/dm_ddv.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -17,17 +22,27 @@ TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* par
     : QObject(parent), m_companies(companies), m_linkWindows(std::make_unique<THostLinkWindows>()),
       m_link(std::make_unique<THostLink>(HostLinkSettings::load(), app().LogsPath() + HostLinkLog::FileName,
                                          m_linkWindows.get())),
-      m_loginDialog(std::make_unique<TLoginDialog>()),
+      m_ddv(std::make_unique<TdmDDV>()), m_loginDialog(std::make_unique<TLoginDialog>()),
       m_login(std::make_unique<TLoginLogic>(*m_link, companies, *m_loginDialog)), m_hub(std::make_unique<TdmdHub>()),
       m_window(std::make_unique<TfrmParent>())
 {
+    // Every window runs its customisation section with the general engine.
+    TdmDDV* ddv = m_ddv.get();
+    TCustomRazForm::setCustomizer([ddv](QWidget* window, const QString& section) { ddv->customize(window, section); });
+
     m_hub->attach(m_window.get());
+    registerTransactionWindows(*m_hub);
     THostLink& link = *m_link;
     TLoginLogic& login = *m_login;
     TfrmParent& window = *m_window;
 
     auto& steps = login.steps();
     steps.closeOtherWindows = [&window] { return window.closeChildWindows(); };
+    steps.setComboQueryFile = [ddv](const QString& file) { ddv->setComboQueryFile(file); };
+    steps.ensureCompanyTables = [] {
+        if (auto* dictionary = TdmDataDictionary::current(); dictionary && company().Id() > 0)
+            dictionary->checkAlias(QStringLiteral("COMPANY"), TdmDataDictionary::companyFolder(company().Id()));
+    };
 
     auto& ws = window.services();
     ws.changeUserCompany = [&login](bool change) { return login.ChangeUserCompany(change); };
@@ -56,9 +71,11 @@ TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* par
 
 TDesktopSession::~TDesktopSession()
 {
-    // The window goes first: its children may still call into the hub.
+    // The window goes first: its children may still call into the hub and
+    // the modules; then the modules in the reverse order of their creation.
     m_window.reset();
     m_hub.reset();
+    TCustomRazForm::setCustomizer({});
 }
 
 bool TDesktopSession::start()

@@ -7,15 +7,17 @@
 
 namespace raz {
 
+class TdmDDV;
 class TdmdHub;
 class TfrmParent;
 class THostLink;
 class THostLinkWindows;
 class TLoginDialog;
 
-// The desktop client once the data modules are up: the host link with its
-// windows, the sign-on behind the login dialog, the hub and the main window,
-// wired to one another.
+// The desktop client once the dictionary module is up: the host link with its
+// windows and the data modules in their order (the maintenance module with its
+// engines, the sign-on behind the login dialog, the hub), the main window
+// last, wired to one another.
 class TDesktopSession : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +31,7 @@ public:
     TdmdHub& hub() { return *m_hub; }
     TLoginLogic& login() { return *m_login; }
     THostLink& link() { return *m_link; }
+    TdmDDV& ddv() { return *m_ddv; }
 
     // The maker's inventory program, when the company uses it (CompS1 "D").
     void launchInventory();
@@ -37,6 +40,7 @@ private:
     TLoginLogic::Companies& m_companies;
     std::unique_ptr<THostLinkWindows> m_linkWindows;
     std::unique_ptr<THostLink> m_link;
+    std::unique_ptr<TdmDDV> m_ddv;
     std::unique_ptr<TLoginDialog> m_loginDialog;
     std::unique_ptr<TLoginLogic> m_login;
     std::unique_ptr<TdmdHub> m_hub;

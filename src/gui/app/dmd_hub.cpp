@@ -3,10 +3,20 @@
 #include "app/app_events.h"
 #include "app/zazavizavidivav.h"
 #include "gui/app/log_view_dialog.h"
+#include "gui/forms/custom_entry_form.h"
 
 #include <QAction>
 
 namespace raz {
+
+namespace {
+QPointer<TdmdHub> s_current;
+} // namespace
+
+TdmdHub* TdmdHub::current()
+{
+    return s_current.data();
+}
 
 const QStringList& TdmdHub::actionNames()
 {
@@ -33,6 +43,7 @@ const QStringList& TdmdHub::actionNames()
 TdmdHub::TdmdHub(QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("dmdHub"));
+    s_current = this;
     auto call = [this](std::function<void()> Services::*member) {
         return [this, member] {
             if (m_services.*member)
@@ -112,17 +123,33 @@ void TdmdHub::registerWindow(const QString& action, const QString& windowClass, 
     m_windows.insert(action, {windowClass, std::move(make)});
 }
 
-void TdmdHub::openWindow(const QString& action)
+TCustomChildForm* TdmdHub::openWindow(const QString& action)
 {
     const auto it = m_windows.constFind(action);
     if (it == m_windows.constEnd() || !m_window)
-        return;
+        return nullptr;
     m_busy = true;
     struct Done {
         bool& busy;
         ~Done() { busy = false; }
     } done{m_busy};
-    m_window->OpenChild(action, it->windowClass, it->make);
+    return m_window->OpenChild(action, it->windowClass, it->make);
+}
+
+void TdmdHub::openEntry(const QString& action, const std::optional<QStringList>& pairs)
+{
+    if (auto* entry = qobject_cast<TCustomEntryForm*>(openWindow(action)))
+        entry->LoadWorkList(pairs);
+}
+
+void TdmdHub::OpenRegEntry(const std::optional<QStringList>& pairs)
+{
+    openEntry(QStringLiteral("actShowRegEntry"), pairs);
+}
+
+void TdmdHub::OpenInqEntry(const std::optional<QStringList>& pairs)
+{
+    openEntry(QStringLiteral("actShowInqEntry"), pairs);
 }
 
 void TdmdHub::closeOthersThen(const std::function<void()>& step)

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class QAction;
 
@@ -59,9 +60,19 @@ public:
     // The log viewer of a log index (the error log follows the enhanced setting).
     void showLog(int index);
 
+    // Open the registration / inquiry entry window and load transactions into
+    // its work list: control=TRUE/FALSE pairs (TRUE: ticked, ready to send);
+    // none: a new transaction. Nothing when the window is not part of this build.
+    void OpenRegEntry(const std::optional<QStringList>& pairs);
+    void OpenInqEntry(const std::optional<QStringList>& pairs);
+
+    // The hub created last and still alive; nullptr when none.
+    static TdmdHub* current();
+
 private:
     QAction* add(const QString& name, std::function<void()> run);
-    void openWindow(const QString& action);
+    TCustomChildForm* openWindow(const QString& action);
+    void openEntry(const QString& action, const std::optional<QStringList>& pairs);
     void closeOthersThen(const std::function<void()>& step);
 
     Services m_services;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QMap>
 #include <QWidget>
 #include <memory>
 
@@ -12,19 +11,20 @@ class QLineEdit;
 
 namespace raz {
 
-// The company frame: a dealer company's row as boxes named after its columns
-// (edtName1 for Name1 ...), the type as a list, and the "Auto-Generate" group.
+class TDataSource;
+
+// The company frame: a dealer company's row in validated controls named
+// after its columns (edtName1 for Name1, cbCompType for CompType ...), with
+// the "Auto-Generate" group. Bound to a company dataset through a data source;
+// the company engine checks and colours it.
 class TfraCompany : public QWidget {
     Q_OBJECT
 public:
     explicit TfraCompany(QWidget* parent = nullptr);
     ~TfraCompany() override;
 
-    // Column name -> text ("UseAutoControl" and "UseInqAutoControl" are "1"/"0").
-    QMap<QString, QString> values() const;
-    void setValues(const QMap<QString, QString>& values);
-    // The type list: "letter=caption" pairs.
-    void setTypes(const QStringList& types);
+    // Binds every control to its column of the source's dataset.
+    void setDataSource(TDataSource* source);
     QLineEdit* nameBox() const;
 
 private:

@@ -2,8 +2,14 @@
 
 #include "ui_dlg_welcome.h"
 
+#include "app/raz_error.h"
 #include "app/zazavizavidivav.h"
+#include "data/data_source.h"
+#include "data/dataset.h"
+#include "data/field.h"
+#include "data/field_data_link.h"
 #include "gui/app/fra_company.h"
+#include "validation/cdv.h"
 
 #include <QIcon>
 #include <QLineEdit>
@@ -11,10 +17,12 @@
 
 namespace raz {
 
-TdlgWelcome::TdlgWelcome(QWidget* parent) : TCustomDialogForm(parent), ui(std::make_unique<Ui::dlgWelcome>())
+TdlgWelcome::TdlgWelcome(QWidget* parent)
+    : TCustomDialogForm(parent), ui(std::make_unique<Ui::dlgWelcome>()), m_source(new TDataSource(this))
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("dlgWelcome"));
+    m_source->setObjectName(QStringLiteral("dsCompany"));
     const auto& p = app().project();
     ui->imgWelcome->setPixmap(QIcon::fromTheme(QStringLiteral("x-office-document")).pixmap(96, 96));
     ui->lblGreeting->setText(
@@ -30,6 +38,11 @@ TdlgWelcome::TdlgWelcome(QWidget* parent) : TCustomDialogForm(parent), ui(std::m
     ui->lblOptionsTitle->setFont(title);
     // The company name may hold the project's name keys even where they are taboo.
     AllowedKeys(p.NameKeys, ui->fraCompany->nameBox());
+    ui->fraCompany->setDataSource(m_source);
+    connect(m_source, &TDataSource::fieldChanged, this, [this](TField* f) {
+        if (m_engine)
+            m_engine->FieldChanged(f, true);
+    });
     connect(ui->btnNext, &QPushButton::clicked, this, &TdlgWelcome::next);
     connect(ui->btnBack, &QPushButton::clicked, this, &TdlgWelcome::back);
     connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -37,7 +50,13 @@ TdlgWelcome::TdlgWelcome(QWidget* parent) : TCustomDialogForm(parent), ui(std::m
     showPage(0);
 }
 
-TdlgWelcome::~TdlgWelcome() = default;
+TdlgWelcome::~TdlgWelcome()
+{
+    if (m_engine) {
+        m_engine->setActive(false);
+        m_engine->AttachWindow(nullptr);
+    }
+}
 
 TfraCompany* TdlgWelcome::companyFrame() const
 {
@@ -47,6 +66,17 @@ TfraCompany* TdlgWelcome::companyFrame() const
 int TdlgWelcome::page() const
 {
     return ui->pgcWelcome->currentIndex();
+}
+
+void TdlgWelcome::bindCompany(TCDV* engine, TDataSet* rows)
+{
+    m_engine = engine;
+    m_source->setDataSet(rows);
+}
+
+TDataSet* TdlgWelcome::companyRows() const
+{
+    return m_source->dataSet();
 }
 
 void TdlgWelcome::setOptionsFrame(QWidget* frame)
@@ -61,18 +91,58 @@ void TdlgWelcome::showPage(int index)
     ui->pgcWelcome->setCurrentIndex(index);
     ui->btnBack->setEnabled(index > 0);
     ui->lblErrors->setVisible(false);
+    if (index == 1)
+        startCompany();
+}
+
+void TdlgWelcome::startCompany()
+{
+    TDataSet* rows = companyRows();
+    if (m_companyStarted || !rows)
+        return;
+    m_companyStarted = true;
+    if (!rows->active())
+        rows->open();
+    rows->append();
+    if (m_engine) {
+        m_engine->AttachWindow(ui->fraCompany);
+        m_engine->ExecuteSection(QStringLiteral("INIT frmCompanyMaint"));
+        m_engine->setActive(true);
+        m_engine->ValidateRecord();
+    }
+    ui->fraCompany->nameBox()->setFocus();
+}
+
+bool TdlgWelcome::companyValid()
+{
+    TDataSet* rows = companyRows();
+    if (!m_engine || !rows)
+        return true;
+    // The box being edited hands its value over first.
+    TFieldDataLink::updateRecords(rows);
+    m_engine->ValidateRecord();
+    QStringList errors;
+    if (m_engine->GetErrors(&errors))
+        return true;
+    ui->lblErrors->setText(errors.join(QLatin1Char('\n')));
+    ui->lblErrors->setVisible(true);
+    return false;
 }
 
 void TdlgWelcome::next()
 {
     const int current = page();
-    if (current == 1 && m_validator) {
-        const QStringList errors = m_validator(ui->fraCompany->values());
-        if (!errors.isEmpty()) {
-            ui->lblErrors->setText(errors.join(QLatin1Char('\n')));
-            ui->lblErrors->setVisible(true);
+    if (current == 1) {
+        if (!companyValid())
             return;
-        }
+        showPage(2);
+        TDataSet* rows = companyRows();
+        auto text = [rows](const char* column) {
+            const TField* f = rows && rows->active() ? rows->findField(QLatin1String(column)) : nullptr;
+            return f ? f->asString().trimmed() : QString();
+        };
+        Q_EMIT optionsPageEntered(text("Name1"), text("MOXCode"));
+        return;
     }
     if (current == 2) {
         // The options' tabs are walked through before the wizard ends.
@@ -98,8 +168,7 @@ TWelcomeDialog::TWelcomeDialog(Services services, QWidget* owner) : TCustomDialo
 std::unique_ptr<TCustomDialogForm> TWelcomeDialog::createForm(QWidget* owner)
 {
     auto form = std::make_unique<TdlgWelcome>(owner);
-    form->companyFrame()->setTypes(m_services.companyTypes);
-    form->setValidator(m_services.validate);
+    form->bindCompany(m_services.companyEngine, m_services.companyRows);
     if (m_services.optionsFrame) {
         if (QWidget* frame = m_services.optionsFrame())
             form->setOptionsFrame(frame);
@@ -107,6 +176,11 @@ std::unique_ptr<TCustomDialogForm> TWelcomeDialog::createForm(QWidget* owner)
     QObject::connect(form.get(), &TdlgWelcome::communicationsSetupClicked, form.get(), [this] {
         if (m_services.communicationsSetup)
             m_services.communicationsSetup();
+    });
+    TdlgWelcome* f = form.get();
+    QObject::connect(form.get(), &TdlgWelcome::optionsPageEntered, form.get(), [this, f](const QString& name, const QString& cmf) {
+        if (m_services.optionsEntered && f->optionsFrame())
+            m_services.optionsEntered(f->optionsFrame(), name, cmf);
     });
     return form;
 }
@@ -120,9 +194,28 @@ bool TWelcomeDialog::run()
 
 void TWelcomeDialog::afterClose(int result)
 {
-    if (result != QDialog::Accepted)
+    TDataSet* rows = m_services.companyRows;
+    const bool pending = rows && rows->active() && rows->inEditMode();
+    if (result != QDialog::Accepted) {
+        if (pending)
+            rows->cancel();
         return;
-    m_posted = !m_services.post || m_services.post(welcomeForm()->companyFrame()->values());
+    }
+    if (pending) {
+        try {
+            rows->post();
+        } catch (const RazError&) {
+            // The engine refused the row (the post cancels it) or the table did.
+            if (rows->inEditMode())
+                rows->cancel();
+            return;
+        }
+        m_posted = true;
+        if (m_services.companyAdded)
+            m_services.companyAdded(rows->fieldByName(QStringLiteral("Id"))->asInteger());
+    } else {
+        m_posted = rows == nullptr;
+    }
     if (m_posted && m_services.saveOptions)
         m_services.saveOptions();
 }

@@ -5,6 +5,9 @@
 #include "gui/app/desktop_session.h"
 #include "gui/app/welcome_dialog.h"
 #include "host/host_link.h"
+#include "data/query.h"
+#include "maintenance/dm_ddv.h"
+#include "validation/cdv.h"
 
 namespace raz {
 
@@ -13,27 +16,16 @@ void installWelcome(TDesktopSession& session)
     TDesktopSession* s = &session;
     session.login().steps().welcome = [s] {
         TWelcomeDialog::Services services;
-        for (QChar letter : QString::fromLatin1(TCompany::TypeLetters))
-            services.companyTypes << QString(letter) + QLatin1Char('=') + letter;
-        services.validate = [](const QMap<QString, QString>& v) {
-            QStringList errors;
-            const QString name = v.value(QStringLiteral("Name1"));
-            if (name.size() < 2)
-                errors << QStringLiteral("Name: 2 to 30 characters.");
-            if (v.value(QStringLiteral("MOXCode")).isEmpty())
-                errors << QStringLiteral("MOX #: required.");
-            if (v.value(QStringLiteral("DMVCode")).isEmpty())
-                errors << QStringLiteral("State #: required.");
-            return errors;
-        };
-        services.post = [](const QMap<QString, QString>& v) {
-            const int id = TCompany::Add(v.value(QStringLiteral("Name1")), v.value(QStringLiteral("MOXCode")),
-                                         v.value(QStringLiteral("DMVCode")), v.value(QStringLiteral("CompType")));
-            if (auto* dictionary = TdmDataDictionary::current())
+        services.companyEngine = &s->ddv().ExCompany();
+        services.companyRows = &s->ddv().qryCompany();
+        services.companyAdded = [](int id) {
+            // The new company's folder gets its tables before anyone signs on to it.
+            if (auto* dictionary = TdmDataDictionary::current(); dictionary && id > 0)
                 dictionary->checkAlias(QStringLiteral("COMPANY"), TdmDataDictionary::companyFolder(id));
-            return id > 0;
         };
         services.communicationsSetup = [s] { s->link().HlinkConfiguration(); };
+        // The options frame of the options window takes the last page once
+        // that window exists (optionsFrame, optionsEntered, saveOptions).
         TWelcomeDialog wizard(services);
         return wizard.run();
     };

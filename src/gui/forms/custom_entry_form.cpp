@@ -60,11 +60,6 @@ TCustomEntryForm::TCustomEntryForm(QWidget* parent)
             e->FieldChanged(f, true);
     });
     ui->lbErrors->viewport()->installEventFilter(this);
-    for (QWidget* strip : {ui->edtTopStrip, ui->edtBottomStrip}) {
-        strip->setFocusPolicy(Qt::NoFocus);
-        strip->installEventFilter(this);
-    }
-    connect(qApp, &QApplication::focusChanged, this, &TCustomEntryForm::focusMoved);
 
     m_ddvFeedback = programmerFlag(QStringLiteral("ddvFeedback"));
     m_alwaysCanSend = programmerFlag(QStringLiteral("alwayscansend"));
@@ -589,36 +584,42 @@ void TCustomEntryForm::closeEvent(QCloseEvent* event)
     TCustomChildForm::closeEvent(event);
 }
 
-void TCustomEntryForm::focusMoved(QWidget*, QWidget* now)
+QList<QWidget*> TCustomEntryForm::entryChain() const
 {
-    if (!now || !isAncestorOf(now))
-        return;
-    if (now == ui->edtTopStrip || now == ui->edtBottomStrip)
-        return;
-    const Qt::FocusPolicy policy = ui->pnlEntryArea->isAncestorOf(now) ? Qt::TabFocus : Qt::NoFocus;
-    ui->edtTopStrip->setFocusPolicy(policy);
-    ui->edtBottomStrip->setFocusPolicy(policy);
-}
-
-void TCustomEntryForm::wrapFocus(bool forward)
-{
-    // The focusable controls of the entry area in tab order.
+    // The entry area's controls in tab order (the order Tab walks them).
     QList<QWidget*> chain;
-    for (QWidget* w = ui->edtTopStrip->nextInFocusChain(); w && w != ui->edtTopStrip; w = w->nextInFocusChain()) {
-        if (w == ui->edtBottomStrip)
-            continue;
-        if (ui->pnlEntryArea->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+    QWidget* area = ui->pnlEntryArea;
+    for (QWidget* w = area->nextInFocusChain(); w && w != area; w = w->nextInFocusChain()) {
+        if (area->isAncestorOf(w) && !w->focusProxy() && w->isVisibleTo(area) && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus) && !chain.contains(w))
             chain << w;
     }
-    if (forward) {
-        GoNextRecord();
-        if (!chain.isEmpty())
-            chain.first()->setFocus(Qt::TabFocusReason);
-    } else {
-        GoPriorRecord();
-        if (!chain.isEmpty())
-            chain.last()->setFocus(Qt::BacktabFocusReason);
+    return chain;
+}
+
+bool TCustomEntryForm::focusNextPrevChild(bool next)
+{
+    // Tabbing off either end of the entry area moves to the next or prior
+    // record and comes round to the other end; elsewhere Tab is Tab.
+    QWidget* focus = QApplication::focusWidget();
+    while (focus && focus->focusProxy())
+        focus = focus->focusProxy();
+    if (focus && ui->pnlEntryArea->isAncestorOf(focus)) {
+        const QList<QWidget*> chain = entryChain();
+        // A control inside another one (the edit of a combo box) counts as that control.
+        auto at = [&](QWidget* end) { return end == focus || end->isAncestorOf(focus); };
+        if (!chain.isEmpty() && at(next ? chain.last() : chain.first())) {
+            if (next) {
+                GoNextRecord();
+                chain.first()->setFocus(Qt::TabFocusReason);
+            } else {
+                GoPriorRecord();
+                chain.last()->setFocus(Qt::BacktabFocusReason);
+            }
+            return true;
+        }
     }
+    return TCustomChildForm::focusNextPrevChild(next);
 }
 
 void TCustomEntryForm::showValidationList()
@@ -633,10 +634,6 @@ void TCustomEntryForm::showValidationList()
 
 bool TCustomEntryForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn && (watched == ui->edtTopStrip || watched == ui->edtBottomStrip)) {
-        wrapFocus(watched == ui->edtBottomStrip);
-        return true;
-    }
     if (watched == ui->lbErrors->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if ((mouse->modifiers() & Qt::ControlModifier) && (mouse->modifiers() & Qt::AltModifier))

@@ -125,6 +125,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tabbing off either end of the entry area wraps round (GoNextRecord / GoPriorRecord).
+    bool focusNextPrevChild(bool next) override;
     // Posts the record when it is being edited (the controls' values first).
     void postPending();
     // Selects a work-list entry without showing its record.
@@ -136,8 +138,7 @@ private:
     // Runs an action's body; a refusal is shown (a silent one is not).
     void guarded(const std::function<void()>& body);
     void entrySelected();
-    void focusMoved(QWidget* old, QWidget* now);
-    void wrapFocus(bool forward);
+    QList<QWidget*> entryChain() const;
     void showValidationList();
     QListWidgetItem* addEntry(const QString& control, bool ticked);
     // Takes an entry off the list without showing another record.

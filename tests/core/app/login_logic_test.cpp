@@ -1,6 +1,7 @@
 #include "app/app_events.h"
 #include "app/login_logic.h"
 #include "app/zazavizavidivav.h"
+#include "host/host_transport.h"
 #include "core/host/host_fixture.h"
 
 #include <QSignalSpy>
@@ -100,6 +101,28 @@ TEST_F(LoginLogicTest, ASignOnLoadsTheCompanyAndKeepsTheHostsAnswer)
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(link->HlinkGetToken(QStringLiteral("DEMO01"), QString(), user).isEmpty());
     EXPECT_EQ(companies.loads, (QList<int>{1, 1}));
+}
+
+TEST_F(LoginLogicTest, AnotherUserEndsThePreviousTokenAndKeepsHisOwn)
+{
+    app().setWelcomeVersion(app().ProductIdent());
+    const QString cmf = QStringLiteral("DEMO01");
+    view.answers = {good()};
+    ASSERT_TRUE(logic->ChangeUserCompany(false));
+    const QString first = link->HlinkGetToken(cmf, QString(), user);
+    ASSERT_FALSE(first.isEmpty());
+
+    const QString second = newUser(QStringLiteral("Second Clerk"));
+    view.answers = {TLoginView::Answer{QStringLiteral("Demo Motors"), second, Password}};
+    ASSERT_TRUE(logic->ChangeUserCompany(true));
+    EXPECT_EQ(app().UserName(), second);
+
+    HostTransport transport(host().linkSettings(), nullptr);
+    EXPECT_EQ(transport.call("GET", QStringLiteral("/v1/token"), nullptr, first).status, 401)
+        << "the previous user's token must end at the host";
+    const QString own = link->HlinkGetToken(cmf, QString(), second);
+    EXPECT_FALSE(own.isEmpty()) << "the new user must stay signed on at the host";
+    EXPECT_NE(own, first);
 }
 
 TEST_F(LoginLogicTest, ThreeRefusalsEndTheLoginAndNoFourthIsAsked)

@@ -8,7 +8,7 @@ namespace {
 class ChoosingNothing : public CustomerChooser {
 public:
     int shown = 0;
-    qint64 choose(Search, const QList<Row>& rows, const QStringList&) override
+    qint64 choose(Search, const Criteria&, const QList<Row>& rows, const QStringList&) override
     {
         ++shown;
         return rows.size() > 2 ? rows.at(2).id : -1;

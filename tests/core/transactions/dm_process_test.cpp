@@ -7,6 +7,7 @@
 #include "app/clock.h"
 #include "app/progress.h"
 #include "app/raz_error.h"
+#include "app/refused_chars.h"
 #include "data/cdv_enc_base.h"
 #include "data/query.h"
 #include "transactions/transaction_status.h"
@@ -344,6 +345,28 @@ TEST_F(DmProcess, InquiryEngineSetsTheInquiryStatus)
     EXPECT_EQ(inq.fieldByName(QStringLiteral("TransStat"))->asString(), QStringLiteral("R"))
         << p().ddvInq().errors().join(QLatin1Char('\n')).toStdString();
     inq.post();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DmProcess, TheTypeLastKeyedLetsUnderscoreAndAtThroughForMotorcyclesAndMultiUnits)
+{
+    regt().append();
+    p().NewRegtRecord(QStringLiteral("MC1"));
+    p().setOpenRegtControl(QStringLiteral("MC1"));
+    p().StartRegtRules();
+    const raz::RefusedChars taboo(QStringLiteral("_@"));
+    const std::pair<const char*, bool> cases[] = {{"MC", true}, {"N", false}, {"MU", true}, {"T", false}};
+    for (const auto& [kind, passes] : cases) {
+        p().KeyRegtValue(QStringLiteral("PlateTagCode"), QString::fromLatin1(kind));
+        EXPECT_EQ(raz::RefusedChars::lastRegistrationType(), QLatin1String(kind));
+        EXPECT_EQ(taboo.refuses(QLatin1Char('_')), !passes) << kind;
+        EXPECT_EQ(taboo.refuses(QLatin1Char('@')), !passes) << kind;
+    }
+    regt().cancel();
+    raz::RefusedChars::setLastRegistrationType(QString());
 }
 
 } // namespace

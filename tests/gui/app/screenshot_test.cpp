@@ -1,8 +1,12 @@
+#include "app/core_startup.h"
+#include "data/query.h"
 #include "gui/app/dlg_login.h"
 #include "gui/app/frm_parent.h"
 #include "gui/app/look.h"
 #include "gui/app/welcome_dialog.h"
+#include "maintenance/dm_ddv.h"
 #include "shell_fixture.h"
+#include "validation/cdv.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -57,8 +61,14 @@ TEST_F(ScreenshotTest, MainWindow)
 
 TEST_F(ScreenshotTest, WelcomeWizard)
 {
+    startCore();
+    TdmDDV ddv;
     TdlgWelcome wizard;
+    wizard.bindCompany(&ddv.ExCompany(), &ddv.qryCompany());
     save(&wizard, "welcome_wizard.png");
     wizard.next();
+    wizard.findChild<QLineEdit*>(QStringLiteral("edtName1"))->setText(QStringLiteral("Main Street Motors"));
     save(&wizard, "welcome_company.png");
+    wizard.reject();
+    ddv.qryCompany().cancel();
 }

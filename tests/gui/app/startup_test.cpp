@@ -3,9 +3,11 @@
 #include "app/company_directory.h"
 #include "gui/app/desktop_session.h"
 #include "gui/app/frm_parent.h"
+#include "gui/app/welcome_setup.h"
 #include "host/host_link_settings.h"
 #include "shell_fixture.h"
 #include "support/test_host_process.h"
+#include "maintenance/dm_ddv.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -76,6 +78,7 @@ TEST_F(StartUpTest, TheLoginDialogLeadsToTheMainWindow)
     EXPECT_EQ(session.window().statusPanel(3)->text(), QStringLiteral("Demo Motors (D100)"));
     EXPECT_EQ(session.login().cmf(), QStringLiteral("DEMO01"));
     EXPECT_TRUE(session.window().overnightTimer().isActive());
+    EXPECT_EQ(TdmDDV::current(), &session.ddv());
 }
 
 TEST_F(StartUpTest, CancellingTheLoginEndsTheStartUp)
@@ -84,4 +87,45 @@ TEST_F(StartUpTest, CancellingTheLoginEndsTheStartUp)
     TDesktopSession session(companies);
     onNextModal([](QWidget* login) { QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton); });
     EXPECT_FALSE(session.start());
+}
+
+TEST_F(StartUpTest, AfterAnUpdateTheWizardComesFirstAndItsCompanyIsOfferedAtTheLogin)
+{
+    app().setWelcomeVersion(QStringLiteral("an older release"));
+    TCompanyDirectory companies;
+    TDesktopSession session(companies);
+    installWelcome(session);
+    QStringList offered;
+    onNextModal([&offered](QWidget* wizard) {
+        EXPECT_EQ(wizard->objectName(), QStringLiteral("dlgWelcome"));
+        QApplication::setActiveWindow(wizard);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(wizard));
+        auto* next = wizard->findChild<QPushButton*>(QStringLiteral("btnNext"));
+        QTest::mouseClick(next, Qt::LeftButton);
+        auto type = [wizard](const char* box, const QString& text) {
+            auto* edit = wizard->findChild<QLineEdit*>(QLatin1String(box));
+            edit->setFocus();
+            QTest::keyClicks(edit, text);
+        };
+        type("edtName1", QStringLiteral("Second Lot"));
+        auto* kind = wizard->findChild<QComboBox*>(QStringLiteral("cbCompType"));
+        kind->setFocus();
+        QTest::keyClicks(kind, QStringLiteral("DE"));
+        type("edtMOXCode", QStringLiteral("DEMO02"));
+        type("edtDMVCode", QStringLiteral("D200"));
+        type("edtAddress1", QStringLiteral("200 W WASHINGTON ST"));
+        type("edtZIP", QStringLiteral("46204"));
+        type("edtPhone", QStringLiteral("3175550199"));
+        QTest::mouseClick(next, Qt::LeftButton); // to the options page
+        QTest::mouseClick(next, Qt::LeftButton); // OK
+        onNextModal([&offered](QWidget* login) {
+            auto* cmf = login->findChild<QComboBox*>(QStringLiteral("cbCMF"));
+            for (int i = 0; i < cmf->count(); ++i)
+                offered << cmf->itemText(i);
+            QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+        }, wizard);
+    });
+    EXPECT_FALSE(session.start());
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Demo Motors"), QStringLiteral("SECOND LOT")}));
+    EXPECT_EQ(app().WelcomeVersion(), app().ProductIdent());
 }

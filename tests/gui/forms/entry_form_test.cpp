@@ -41,6 +41,8 @@ public:
         TCustomEntryForm::PrepareNewRecord(confirmed);
     }
     bool ValidateRecord() override { return engine()->GetErrors(nullptr); }
+    void GoNextRecord() override { ++nextRecord; }
+    void GoPriorRecord() override { ++priorRecord; }
     bool TransmitControls(const QStringList& controls) override
     {
         sent << controls;
@@ -51,6 +53,8 @@ public:
     QString nextControl;
     int lastId = 100;
     int prepared = 0;
+    int nextRecord = 0;
+    int priorRecord = 0;
     QList<QStringList> sent;
     bool transmitResult = true;
 };
@@ -290,6 +294,44 @@ TEST_F(EntryFormTest, TicksFollowTheEngineAndTransmitIsEnabledByIt)
     engine.ValidateRecord();
     EXPECT_EQ(window->workList()->item(1)->checkState(), Qt::Unchecked);
     EXPECT_FALSE(window->actTransmit()->isEnabled());
+}
+
+TEST_F(EntryFormTest, TabbingOffEitherEndOfTheEntryAreaGoesRoundToTheOtherEnd)
+{
+    window->LoadWorkList(QStringList{QStringLiteral("C1=FALSE")});
+    // Fields a window adds later come after the frame's own controls in Qt's
+    // tab chain; the ends are still the entry area's first and last field.
+    auto* last = new TCDVDBEdit(window->entryArea());
+    last->setObjectName(QStringLiteral("edtControl"));
+    window->entryArea()->layout()->addWidget(last);
+    last->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    window->name->setFocus();
+    QTest::keyClick(window->name, Qt::Key_Tab); // an inner step is an ordinary one
+    EXPECT_EQ(QApplication::focusWidget(), last);
+    EXPECT_EQ(window->nextRecord, 0);
+
+    QTest::keyClick(last, Qt::Key_Tab);
+    EXPECT_EQ(window->nextRecord, 1);
+    EXPECT_EQ(QApplication::focusWidget(), window->name);
+
+    QTest::keyClick(window->name, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window->priorRecord, 1);
+    EXPECT_EQ(QApplication::focusWidget(), last);
+
+    // Enter moves on like Tab in an entry window, and wraps the same way.
+    QTest::keyClick(last, Qt::Key_Return);
+    EXPECT_EQ(window->nextRecord, 2);
+    EXPECT_EQ(QApplication::focusWidget(), window->name);
+
+    // Outside the entry area Tab is Tab.
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        window->workList()->setFocus();
+        QTest::keyClick(window->workList(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+    EXPECT_EQ(window->priorRecord, 1);
+    EXPECT_EQ(window->nextRecord, 2);
 }
 
 } // namespace

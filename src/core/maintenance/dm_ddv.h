@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+namespace raz {
+
+class TCDV;
+class TCDVComboItemList;
+class TCDVEncBase;
+class TCDVScheme;
+class TMaintenanceRowRules;
+class TQuery;
+
+// The maintenance data module every window shares: the one scheme and the
+// one combo list of the program, the validation engines of the maintenance
+// windows (company, insurance, owner, defaults, lienholder, dealer) and the
+// general engine that runs the windows' customisation sections, and the
+// company query the company engine is bound to.
+//
+// Created after the dictionary module, once the databases are bound to their
+// folders (the core start-up).
+class TdmDDV : public QObject {
+    Q_OBJECT
+public:
+    explicit TdmDDV(QObject* parent = nullptr);
+    ~TdmDDV() override;
+    // The module created last and still alive; nullptr when none.
+    static TdmDDV* current();
+
+    TCDVScheme& CDVScheme() const { return *m_scheme; }
+    TCDVComboItemList& CDVComboItems() const { return *m_comboItems; }
+    // The dictionary module's encryption object; nullptr without that module.
+    TCDVEncBase* cebDMD() const;
+
+    TCDV& ExCompany() const { return *m_exCompany; }
+    TCDV& exInsurance() const { return *m_exInsurance; }
+    TCDV& exOwner() const { return *m_exOwner; }
+    TCDV& exDefault() const { return *m_exDefault; }
+    TCDV& exLien() const { return *m_exLien; }
+    TCDV& exDealer() const { return *m_exDealer; }
+    TCDV& exGeneralGUI() const { return *m_exGeneralGUI; }
+
+    // "select * from company.db", live; ExCompany is bound to it.
+    TQuery& qryCompany() const { return *m_qryCompany; }
+    TMaintenanceRowRules& rowRules() const { return *m_rowRules; }
+
+    // The combo-list file of the signed-on company (the sign-on chooses it).
+    void setComboQueryFile(const QString& fileName);
+
+    // Runs a window's customisation section with the general engine: the
+    // section may hide, disable, caption or colour the window's controls
+    // (found by name from the window). A missing section does nothing.
+    void customize(QObject* window, const QString& section);
+
+private:
+    TCDV* makeEngine(const char* name, const QString& hintSet);
+
+    std::unique_ptr<TCDVScheme> m_scheme;
+    std::unique_ptr<TCDVComboItemList> m_comboItems;
+    TCDV* m_exCompany = nullptr;
+    TCDV* m_exInsurance = nullptr;
+    TCDV* m_exOwner = nullptr;
+    TCDV* m_exDefault = nullptr;
+    TCDV* m_exLien = nullptr;
+    TCDV* m_exDealer = nullptr;
+    TCDV* m_exGeneralGUI = nullptr;
+    TQuery* m_qryCompany = nullptr;
+    TMaintenanceRowRules* m_rowRules = nullptr;
+};
+
+} // namespace raz

@@ -1,0 +1,180 @@
+#include "transactions/host_module.h"
+
+#include "app/prompt.h"
+#include "app/zazavizavidivav.h"
+#include "app/company.h"
+#include "host/dm_host.h"
+#include "host/transmission_dialogs.h"
+#include "transactions/customer_search.h"
+#include "transactions/dm_process.h"
+#include "transactions/host_requests.h"
+#include "transactions/transfer_inquiry_result.h"
+#include "validation/cdv.h"
+#include "validation/cdv_table.h"
+
+#include <QList>
+#include <QPair>
+
+namespace raz {
+
+namespace {
+
+THostModule* g_current = nullptr;
+
+// Holds back the errors shown during a call so that the caller, who shows the
+// answer itself, does not show it twice; the others are passed on afterwards.
+class HeldErrors : public Prompt {
+public:
+    HeldErrors() : m_previous(Prompt::install(this)) {}
+    ~HeldErrors() override { Prompt::install(m_previous); }
+
+    Button ask(Kind kind, const QString& text, Buttons buttons, Button defaultButton) override
+    {
+        if (kind == Kind::Error && buttons == Ok) {
+            m_errors << text;
+            return Ok;
+        }
+        return m_previous->ask(kind, text, buttons, defaultButton);
+    }
+    // Shows what was held, except the answer the caller shows.
+    void release(const QString& answer)
+    {
+        Prompt::install(m_previous);
+        for (const QString& e : std::as_const(m_errors))
+            if (e != answer)
+                m_previous->error(e);
+        m_errors.clear();
+    }
+
+private:
+    Prompt* m_previous;
+    QStringList m_errors;
+};
+
+} // namespace
+
+THostModule::THostModule(THostLink& link, TdmProcess& process, TransmissionDialogs* dialogs, TransmissionPrinter* printer)
+    : m_host(std::make_unique<TdmHost>(link, company().MOXCode(), app().ProductIdent())), m_process(process),
+      m_dialogs(dialogs), m_printer(printer)
+{
+    g_current = this;
+    THostRequests::setDocumentSubmission([this](const QString& control, int kind) { return DocumentSubmission(control, kind); });
+    THostRequests::setInquirySend([this](const QString& reference) { SendInquiry(reference); });
+}
+
+THostModule::~THostModule()
+{
+    if (g_current == this) {
+        g_current = nullptr;
+        THostRequests::setDocumentSubmission({});
+        THostRequests::setInquirySend({});
+    }
+    if (m_host->isOpen())
+        m_host->Close();
+}
+
+THostModule* THostModule::current()
+{
+    return g_current;
+}
+
+void THostModule::setDialogs(TransmissionDialogs* dialogs)
+{
+    m_dialogs = dialogs;
+}
+
+void THostModule::setPrinter(TransmissionPrinter* printer)
+{
+    m_printer = printer;
+}
+
+void THostModule::run(const std::function<void(TTransmission&)>& body)
+{
+    THostRequests::Session session;
+    if (!m_dialogs && !m_unattended)
+        m_unattended = std::make_unique<UnattendedTransmissionDialogs>();
+    if (!m_printer && !m_noPrinter)
+        m_noPrinter = std::make_unique<NoTransmissionPrinter>();
+    const TransmissionSettings settings = TransmissionSettings::fromApplication();
+    TTransmission t(*m_host, settings, m_dialogs ? *m_dialogs : *m_unattended, m_printer ? *m_printer : *m_noPrinter);
+    TCDVTable& regt = m_process.tblRegT();
+    TCDVTable& inquiries = m_process.tblInquiry();
+    // Rows other windows, imports or stations added since the tables were
+    // read are found too (the cursor stays where it was).
+    for (TDataSet* table : std::initializer_list<TDataSet*>{&regt, &inquiries}) {
+        if (!table->active())
+            table->open();
+        else if (!table->inEditMode())
+            table->refresh();
+    }
+    t.setRegistrations(&regt);
+    t.setInquiries(&inquiries);
+    TCustomerSearch customers(*m_host, settings, m_chooser);
+    t.setCustomerLookup(&customers);
+    t.setTransferHook([&](const QString& reference) {
+        TTransferInquiryResult transfer(inquiries, regt);
+        // A registration the answer creates gets a new record's defaults.
+        transfer.setNewRegistration([this](TDataSet&, const QString& control) { m_process.NewRegtRecord(control); });
+        return transfer(reference);
+    });
+    // The engines rest while the run writes into the records; each comes back
+    // as it was (an engine a window had switched off stays off).
+    QList<QPair<TCDV*, bool>> engines;
+    t.setEngineSwitch([&](bool on) {
+        if (!on) {
+            engines.clear();
+            for (TCDV* e : {&m_process.ddvRegT(), &m_process.ddvInq()}) {
+                engines << qMakePair(e, e->Active());
+                e->setActive(false);
+            }
+        } else {
+            for (const auto& [e, was] : std::as_const(engines))
+                e->setActive(was);
+            engines.clear();
+        }
+    });
+    body(t);
+}
+
+bool THostModule::SendRegistrations(QStringList& controls, QStringList& messages)
+{
+    bool sent = false;
+    run([&](TTransmission& t) { sent = t.SendRegistrations(controls, messages); });
+    return sent;
+}
+
+bool THostModule::SendInquiries(QStringList& references, QStringList& messages)
+{
+    bool sent = false;
+    run([&](TTransmission& t) { sent = t.SendInquiries(references, messages); });
+    return sent;
+}
+
+QString THostModule::DocumentSubmission(const QString& control, int kind)
+{
+    QString answer = QStringLiteral("Failed");
+    HeldErrors held;
+    try {
+        run([&](TTransmission& t) {
+            // Without the working table the record is left to the caller to mark.
+            t.setRegistrations(nullptr);
+            answer = t.DocumentSubmission(control, kind, m_process.tblRegtComm());
+        });
+    } catch (...) {
+        held.release(answer);
+        throw;
+    }
+    held.release(answer);
+    return answer;
+}
+
+void THostModule::SendInquiry(const QString& reference)
+{
+    QStringList references{reference};
+    QStringList messages;
+    SendInquiries(references, messages);
+    if (!messages.isEmpty())
+        Prompt::current().information(messages.join(QLatin1Char('\n')));
+}
+
+} // namespace raz

@@ -1,0 +1,75 @@
+#include "app/core_startup.h"
+#include "app/raz_error.h"
+#include "data/database.h"
+#include "data/field.h"
+#include "data/query.h"
+#include "maintenance/dm_ddv.h"
+#include "support/app_root.h"
+#include "support/scripted_prompt.h"
+#include "validation/cdv.h"
+
+#include <gtest/gtest.h>
+
+namespace raz::test {
+namespace {
+
+// The maintenance module over the shipped tables and rules.
+class DmDDVTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        startCore();
+        ddv = std::make_unique<TdmDDV>();
+    }
+    void TearDown() override { ddv.reset(); }
+
+    int companies() const
+    {
+        auto& db = TDatabase::instance();
+        return db.scalar(QStringLiteral("SELECT count(*) FROM %1.\"Company\"").arg(db.schema(QStringLiteral("dbData")))).toInt();
+    }
+    QString value(const char* field) const { return ddv->ExCompany().valueOf(QLatin1String(field)); }
+    void set(const char* field, const QString& v) { ddv->qryCompany().fieldByName(QLatin1String(field))->setAsString(v); }
+
+    AppRoot root;
+    ScriptedPrompt prompt;
+    std::unique_ptr<TdmDDV> ddv;
+};
+
+TEST_F(DmDDVTest, TheCompanyEngineExplodesTheZipAndKeepsAnIncompleteCompanyOut)
+{
+    TCDV& e = ddv->ExCompany();
+    TQuery& rows = ddv->qryCompany();
+    const int before = companies();
+    rows.append();
+    e.ExecuteSection(QStringLiteral("INIT frmCompanyMaint"));
+    e.setActive(true);
+    EXPECT_EQ(value("MaxPrice"), QStringLiteral("9999900")); // a new company's defaults
+
+    // A ZIP keyed in a box explodes into city, state and county.
+    e.ControlChanged(QStringLiteral("ZIP"), QStringLiteral("46204"));
+    EXPECT_EQ(value("City"), QStringLiteral("INDIANAPOLIS"));
+    EXPECT_EQ(value("State"), QStringLiteral("IN"));
+    EXPECT_EQ(value("County"), QStringLiteral("49"));
+
+    // Required fields missing: the post is refused without a word and the row dropped.
+    set("Name1", QStringLiteral("HALF DONE MOTORS"));
+    EXPECT_THROW(rows.post(), SilentAbort);
+    EXPECT_FALSE(rows.inEditMode());
+    EXPECT_EQ(companies(), before);
+    EXPECT_TRUE(prompt.said().isEmpty());
+
+    rows.append();
+    e.ValidateRecord();
+    for (const auto& [field, v] : {std::pair{"Name1", "WHOLE MOTORS"}, {"MOXCode", "DEMO07"}, {"DMVCode", "D700"},
+                                   {"Address1", "7 MAIN ST"}, {"CompType", "C"}, {"ZIP", "46204"}, {"City", "INDIANAPOLIS"},
+                                   {"State", "IN"}})
+        set(field, QString::fromLatin1(v));
+    e.ValidateRecord();
+    ASSERT_TRUE(e.GetErrors()) << e.errors().join('|').toStdString();
+    rows.post();
+    EXPECT_EQ(companies(), before + 1);
+}
+
+} // namespace
+} // namespace raz::test
