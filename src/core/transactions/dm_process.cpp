@@ -12,6 +12,7 @@
 #include "data/query.h"
 #include "data/sql_transaction.h"
 #include "data/table.h"
+#include "maintenance/dm_ddv.h"
 #include "maintenance/explode_zip.h"
 #include "transactions/transaction_status.h"
 #include "validation/cdv.h"
@@ -20,7 +21,6 @@
 #include "validation/cdv_scheme.h"
 #include "validation/cdv_table.h"
 #include "vin/form_active_vin_explosion.h"
-#include "vin/lookup_table_vin_lookup.h"
 #include "vin/vin_explosion_host.h"
 
 namespace raz {
@@ -638,13 +638,13 @@ void TdmProcess::regtVinExplosion(const QString& vin, QStringList& values)
 {
     if (m_vinExplosion) {
         m_vinExplosion(vin, values);
+    } else if (TdmDDV* ddv = TdmDDV::current()) {
+        ddv->ExplodeVIN(vin, values);
     } else {
-        if (!m_vinHost) {
-            // Decoded items become the codes of the registration's lists.
-            m_vinLookup = std::make_unique<LookupTableVinLookup>();
-            m_vinHost = std::make_unique<VinExplosionHost>(VinExplosionHost::standardFactory(
-                app().TblsPath(), TFormActiveVinExplosion::choiceFromSetting(app().VINDecoder()), m_vinLookup.get()));
-        }
+        // Without the maintenance module (raz-cli, imports) the module decodes itself.
+        if (!m_vinHost)
+            m_vinHost = std::make_unique<VinExplosionHost>(VinExplosionHost::clientFactory(
+                app().TblsPath(), TFormActiveVinExplosion::choiceFromSetting(app().VINDecoder())));
         m_vinHost->ExplodeVIN(vin, values);
     }
     RegtVinValues(values);

@@ -19,7 +19,6 @@ class TCDVTable;
 class TDataSet;
 class TQuery;
 class TTable;
-class LookupTableVinLookup;
 class VinExplosionHost;
 
 // The transaction data module: the registration (RegT) and inquiry records of
@@ -167,7 +166,6 @@ private:
     int m_regtIdCache = -1;
     int m_inqIdCache = -1;
     VinExplosion m_vinExplosion;
-    std::unique_ptr<LookupTableVinLookup> m_vinLookup; // before the host that borrows it
     std::unique_ptr<VinExplosionHost> m_vinHost;
 };
 
