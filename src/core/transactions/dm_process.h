@@ -131,6 +131,8 @@ public:
     // vehicle types P, M and T become PA, MC and TK; an unknown weight (0 or
     // 9999) becomes empty.
     static void RegtVinValues(QStringList& values);
+    // The registration engine's VIN explosion (key=value lines); throws RazError when no decoder works.
+    void ExplodeVIN(const QString& vin, QStringList& values) { regtVinExplosion(vin, values); }
     TRegtMapTranslator& translator() { return m_translator; }
     TMapContext mapContext(TCDV& engine) const;
 

@@ -10,6 +10,9 @@
 #include "gui/app/login_dialog.h"
 #include "gui/host/host_link_windows.h"
 #include "gui/transactions/transaction_windows.h"
+#include "gui/transactions/customer_search_dialog.h"
+#include "gui/transactions/desktop_transmission_dialogs.h"
+#include "gui/transactions/transaction_module.h"
 #include "host/host_link.h"
 #include "maintenance/dm_ddv.h"
 
@@ -23,7 +26,8 @@ TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* par
       m_link(std::make_unique<THostLink>(HostLinkSettings::load(), app().LogsPath() + HostLinkLog::FileName,
                                          m_linkWindows.get())),
       m_ddv(std::make_unique<TdmDDV>()), m_loginDialog(std::make_unique<TLoginDialog>()),
-      m_login(std::make_unique<TLoginLogic>(*m_link, companies, *m_loginDialog)), m_hub(std::make_unique<TdmdHub>()),
+      m_login(std::make_unique<TLoginLogic>(*m_link, companies, *m_loginDialog)),
+      m_transactions(std::make_unique<TTransactionModule>(*m_link)), m_hub(std::make_unique<TdmdHub>()),
       m_window(std::make_unique<TfrmParent>())
 {
     // Every window runs its customisation section with the general engine.
@@ -32,6 +36,10 @@ TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* par
 
     m_hub->attach(m_window.get());
     registerTransactionWindows(*m_hub);
+    // The questions of a sending run and the choice among customers found are the list windows' dialogs.
+    m_transmissionDialogs = std::make_unique<TDesktopTransmissionDialogs>(m_window.get());
+    m_transactions->setDialogs(m_transmissionDialogs.get());
+    m_transactions->setChooser(new TCustomerSearchDialog(m_window.get()));
     THostLink& link = *m_link;
     TLoginLogic& login = *m_login;
     TfrmParent& window = *m_window;
@@ -75,6 +83,7 @@ TDesktopSession::~TDesktopSession()
     // the modules; then the modules in the reverse order of their creation.
     m_window.reset();
     m_hub.reset();
+    m_transactions.reset();
     TCustomRazForm::setCustomizer({});
 }
 

@@ -13,6 +13,8 @@ class TfrmParent;
 class THostLink;
 class THostLinkWindows;
 class TLoginDialog;
+class TTransactionModule;
+class TDesktopTransmissionDialogs;
 
 // The desktop client once the dictionary module is up: the host link with its
 // windows and the data modules in their order (the maintenance module with its
@@ -31,6 +33,7 @@ public:
     TdmdHub& hub() { return *m_hub; }
     TLoginLogic& login() { return *m_login; }
     THostLink& link() { return *m_link; }
+    TTransactionModule& transactions() { return *m_transactions; }
     TdmDDV& ddv() { return *m_ddv; }
 
     // The maker's inventory program, when the company uses it (CompS1 "D").
@@ -43,6 +46,8 @@ private:
     std::unique_ptr<TdmDDV> m_ddv;
     std::unique_ptr<TLoginDialog> m_loginDialog;
     std::unique_ptr<TLoginLogic> m_login;
+    std::unique_ptr<TTransactionModule> m_transactions;
+    std::unique_ptr<TDesktopTransmissionDialogs> m_transmissionDialogs;
     std::unique_ptr<TdmdHub> m_hub;
     std::unique_ptr<TfrmParent> m_window;
 };

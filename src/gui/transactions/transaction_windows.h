@@ -4,7 +4,8 @@ namespace raz {
 
 class TdmdHub;
 
-// Registers the transaction windows with the hub under the actions that open them.
+// Registers the transaction windows with the hub under the actions that open
+// them. An entry window opened by its action with nothing to show starts with New.
 void registerTransactionWindows(TdmdHub& hub);
 
 } // namespace raz

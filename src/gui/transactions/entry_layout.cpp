@@ -1,0 +1,141 @@
+#include "gui/transactions/entry_layout.h"
+
+#include "gui/controls/cdv_db_check_box.h"
+#include "gui/controls/cdv_db_combo_box.h"
+#include "gui/controls/cdv_db_combo_edit.h"
+#include "gui/controls/cdv_db_date_edit.h"
+#include "gui/controls/cdv_db_edit.h"
+#include "gui/controls/cdv_label.h"
+#include "gui/controls/db_text.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+
+namespace raz {
+
+QString TEntryLayout::defaultName(const Field& field)
+{
+    if (field.name)
+        return QString::fromLatin1(field.name);
+    const QString column = QString::fromLatin1(field.column);
+    switch (field.kind) {
+    case Kind::Combo:
+    case Kind::ComboCode:
+    case Kind::FreeCombo:
+        return QStringLiteral("cb") + column;
+    case Kind::Check:
+        return QStringLiteral("chk") + column;
+    case Kind::Text:
+        return QStringLiteral("txt") + column;
+    default:
+        return QStringLiteral("edt") + column;
+    }
+}
+
+QWidget* TEntryLayout::control(QWidget* parent, const Field& field)
+{
+    const QString column = QString::fromLatin1(field.column);
+    QWidget* w = nullptr;
+    switch (field.kind) {
+    case Kind::Edit:
+    case Kind::ReadOnly: {
+        auto* e = new TCDVDBEdit(parent);
+        e->setDataSource(m_source);
+        e->setDataField(column);
+        e->setReadOnly(field.kind == Kind::ReadOnly);
+        if (field.maxLength > 0)
+            e->setMaxLength(field.maxLength);
+        w = e;
+        break;
+    }
+    case Kind::Pick: {
+        auto* e = new TCDVDBComboEdit(parent);
+        e->setDataSource(m_source);
+        e->setDataField(column);
+        if (field.maxLength > 0)
+            e->setMaxLength(field.maxLength);
+        w = e;
+        break;
+    }
+    case Kind::Combo:
+    case Kind::ComboCode:
+    case Kind::FreeCombo: {
+        auto* c = new TCDVDBComboBox(parent);
+        c->setCDVComboType(field.kind == Kind::FreeCombo   ? TCDVComboType::cbtEditable
+                           : field.kind == Kind::ComboCode ? TCDVComboType::cbtShowCode
+                                                           : TCDVComboType::cbtNormal);
+        c->setDataSource(m_source);
+        c->setDataField(column);
+        c->setMinimumContentsLength(8);
+        w = c;
+        break;
+    }
+    case Kind::Date: {
+        auto* d = new TCDVDBDateEdit(parent);
+        d->setDataSource(m_source);
+        d->setDataField(column);
+        w = d;
+        break;
+    }
+    case Kind::Check: {
+        auto* c = new TCDVDBCheckBox(QString::fromUtf8(field.label), parent);
+        c->setValueChecked(QStringLiteral("Y"));
+        c->setValueUnchecked(QStringLiteral("N"));
+        c->setDataSource(m_source);
+        c->setDataField(column);
+        w = c;
+        break;
+    }
+    case Kind::Text: {
+        auto* t = new TDBText(parent);
+        t->setDataSource(m_source);
+        t->setDataField(column);
+        t->setFrameShape(QFrame::StyledPanel);
+        w = t;
+        break;
+    }
+    }
+    w->setObjectName(defaultName(field));
+    m_registry.insert(w->objectName(), w);
+    return w;
+}
+
+int TEntryLayout::addFields(QWidget* parent, QGridLayout* grid, int row, std::initializer_list<Field> fields, int columns)
+{
+    int col = 0;
+    for (const Field& f : fields) {
+        QWidget* w = control(parent, f);
+        if (f.kind == Kind::Check) {
+            grid->addWidget(w, row, col * 2 + 1);
+        } else {
+            auto* label = new TCDVLabel(QString::fromUtf8(f.label), parent);
+            label->setObjectName(QStringLiteral("lbl") + w->objectName().mid(w->objectName().startsWith(QLatin1String("cb")) ? 2 : 3));
+            label->setBuddy(w);
+            grid->addWidget(label, row, col * 2);
+            grid->addWidget(w, row, col * 2 + 1);
+        }
+        if (++col == columns) {
+            col = 0;
+            ++row;
+        }
+    }
+    for (int c = 0; c < columns; ++c)
+        grid->setColumnStretch(c * 2 + 1, 1);
+    return col == 0 ? row : row + 1;
+}
+
+QGroupBox* TEntryLayout::group(QWidget* parent, const QString& objectName, const QString& title,
+                               std::initializer_list<Field> fields, int columns)
+{
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(objectName);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(3);
+    addFields(box, grid, 0, fields, columns);
+    m_registry.insert(objectName, box);
+    return box;
+}
+
+} // namespace raz

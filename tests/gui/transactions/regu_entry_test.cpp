@@ -1,0 +1,191 @@
+#include "entry_fixture.h"
+
+#include "app/raz_error.h"
+#include "data/database.h"
+#include "gui/controls/cdv_db_combo_box.h"
+#include "gui/controls/cdv_page_control.h"
+#include "gui/transactions/frm_regu_entry.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace raz;
+using namespace raz::test;
+
+namespace {
+
+class ReguEntryTest : public EntryFixture {
+protected:
+    void SetUp() override
+    {
+        EntryFixture::SetUp();
+        window = new TfrmReguEntry;
+        window->show();
+        QApplication::setActiveWindow(window);
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        TfrmReguEntry::setRowPicker({});
+        EntryFixture::TearDown();
+    }
+    // A registration of a type on file, opened in the window.
+    void open(const QString& control, const QString& type, const QList<QPair<QString, QString>>& values = {})
+    {
+        TCDVTable& t = tp().tblRegT();
+        if (!t.active())
+            t.open();
+        t.append();
+        tp().NewRegtRecord(control);
+        t.fieldByName(QStringLiteral("PlateTagCode"))->setAsString(type);
+        for (const auto& [f, v] : values)
+            t.fieldByName(f)->setText(v);
+        t.post();
+        window->LoadWorkList(QStringList{control + QStringLiteral("=FALSE")});
+    }
+    QString field(const char* name) { return tp().tblRegT().fieldByName(QString::fromLatin1(name))->text(); }
+    QWidget* w(const char* name) { return window->control(QString::fromLatin1(name)); }
+
+    QPointer<TfrmReguEntry> window;
+};
+
+} // namespace
+
+TEST_F(ReguEntryTest, EightPagesAndEveryControlIsBoundToAColumnOfTheRecord)
+{
+    QStringList captions;
+    for (int i = 0; i < window->pages()->count(); ++i)
+        captions << window->pages()->tabText(i);
+    EXPECT_EQ(captions, (QStringList{"&Vehicle", "&Owner", "Lie&n", "&Sales", "Pl&ate", "&Renewal", "C&ustomer", "Docu&ments"}));
+    int bound = 0;
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        auto* data = dynamic_cast<TCDVDataControl*>(child);
+        if (!data || data->DataField() == QLatin1String("Control") || data->DataField() == QLatin1String("MOXL1"))
+            continue;
+        ++bound;
+        SCOPED_TRACE(child->objectName().toStdString());
+        EXPECT_NE(tp().tblRegT().findField(data->DataField()), nullptr) << data->DataField().toStdString();
+    }
+    EXPECT_GT(bound, 150);
+}
+
+TEST_F(ReguEntryTest, TypingTheMissingFieldsMakesTheRecordReadyAndTransmitComesOn)
+{
+    open(QStringLiteral("R1"), QStringLiteral("L"),
+         {{"VehVIN", "1HGCM82633A004352"}, {"VehYear", "2003"}, {"VehMake", "HONDA"}, {"VehModel", "ACCORD"}, {"VehBody", "4D"},
+          {"VehType", "PA"}, {"VehicleStatus", "U"}, {"TradeYear", "1"}, {"EmisStationNum", "BLK"}, {"Own1Type", "I"},
+          {"Own1LastName", "SMITH"}, {"Own1FirstName", "JOHN"}, {"Own1Character", "1234567890"}, {"OwnA1Suffix", "01/15/1980"},
+          {"OwnAddress1", "100 MAIN ST"}, {"OwnZIP", "46201"}, {"OwnCity", "INDIANAPOLIS"}, {"OwnState", "IN"},
+          {"OwnCounty", "49"}, {"SafetyInspCode", "49"}, {"LienNames", "0"}, {"NotaryDate", "05/01/2024"}});
+    EXPECT_EQ(field("MOXL1"), QStringLiteral("Incomplete (2)")) << tp().ddvRegT().errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(window->actTransmit()->isEnabled());
+
+    window->pages()->setCurrentIndex(0);
+    type(w("edtVehOdom"), QStringLiteral("120000"));
+    window->pages()->setCurrentWidget(w("tsSales"));
+    type(w("edtCost"), QStringLiteral("15000"));
+    EXPECT_EQ(field("MOXL1"), QStringLiteral("Ready to Send")) << tp().ddvRegT().errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(window->actTransmit()->isEnabled());
+    // Leaving the price worked out the net price and the tax (7 %).
+    EXPECT_EQ(field("RepPlate").remove(QLatin1Char(',')).toDouble(), 15000.0);
+    EXPECT_EQ(field("Fee4").remove(QLatin1Char(',')).toDouble(), 1050.0);
+    window->Save();
+    EXPECT_EQ(window->workList()->item(0)->checkState(), Qt::Checked);
+}
+
+TEST_F(ReguEntryTest, MailingAddressSameAsLegalCopiesAndClearsTheTenFields)
+{
+    open(QStringLiteral("M1"), QStringLiteral("MC"),
+         {{"OwnAddress1", "5 ELM ST"}, {"OwnDwellAddress1", "APT 2"}, {"OwnZIP", "46201"}, {"OwnCity", "INDIANAPOLIS"},
+          {"OwnState", "IN"}, {"SafetyInspCode", "49"}, {"OwnDwellZIP", "CENTER"}, {"Lien2Supp", "INDIANAPOLIS"},
+          {"LeaseChg1", "U"}, {"Lien1Chg", "Y"}});
+    window->MailingSameAsLegal(true);
+    const std::pair<const char*, const char*> copies[] = {
+        {"Own1TimeAddress1", "5 ELM ST"}, {"OwnLocAddress1", "APT 2"}, {"LeaseZIP", "46201"}, {"LeaseCity", "INDIANAPOLIS"},
+        {"LeaseState", "IN"},            {"VehGrossCombWeight", "49"}, {"Own1TimeZIP", "CENTER"}, {"InsPolicy", "INDIANAPOLIS"},
+        {"LeaseChg2", "U"},              {"OwnExempt", "Y"}};
+    for (const auto& [column, expected] : copies)
+        EXPECT_EQ(field(column), QLatin1String(expected)) << column;
+    window->MailingSameAsLegal(false);
+    for (const auto& [column, expected] : copies)
+        EXPECT_EQ(field(column), QString()) << column;
+}
+
+TEST_F(ReguEntryTest, AnEltLienIdWithoutALienNameCannotBeTransmitted)
+{
+    open(QStringLiteral("E1"), QStringLiteral("N"), {{"LienNames", "1"}, {"OwnSupp2", "ELT0001"}});
+    EXPECT_FALSE(window->CheckLiensBeforeTransmit());
+    EXPECT_TRUE(prompt.saw(QStringLiteral("Please perform Lien Search for Lien1")));
+    // Without an ELT lien ID a ticked "ELT:" goes back to "N".
+    open(QStringLiteral("E2"), QStringLiteral("N"), {{"LienNames", "1"}, {"Lease1Sex", "Y"}});
+    EXPECT_TRUE(window->CheckLiensBeforeTransmit());
+    EXPECT_EQ(field("Lease1Sex"), QStringLiteral("N"));
+}
+
+TEST_F(ReguEntryTest, TheFeeGridShowsTheHostsFeesWithATotal)
+{
+    open(QStringLiteral("F1"), QStringLiteral("N"),
+         {{"Section9", "RegCombinedName=SMITH JOHN|FeeLine01=Title fee;15.00|FeeLine02=Plate fee;21.35|FeeTotal=36.35"}});
+    auto* grid = qobject_cast<QTableWidget*>(w("grdFees"));
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("Title fee"));
+    EXPECT_EQ(grid->item(2, 0)->text(), QStringLiteral("TOTAL"));
+    EXPECT_EQ(grid->item(2, 1)->text(), QStringLiteral("36.35"));
+    EXPECT_EQ(qobject_cast<QTableWidget*>(w("grdRenFees"))->rowCount(), 3);
+
+    open(QStringLiteral("F2"), QStringLiteral("N"));
+    EXPECT_EQ(grid->rowCount(), 0);
+    window->FeesPreview();
+    EXPECT_TRUE(prompt.saw(QStringLiteral("No data found in fees grid")));
+}
+
+TEST_F(ReguEntryTest, APickedLienholderIsCopiedByTheProjectMapAndNotRememberedAsTyped)
+{
+    open(QStringLiteral("P1"), QStringLiteral("N"), {{"LienNames", "1"}});
+    TfrmReguEntry::setRowPicker([](const QString& table, const QString&) -> std::optional<QVariantMap> {
+        EXPECT_EQ(table, QStringLiteral("Lien"));
+        return QVariantMap{{"Name", "FIRST BANK"}, {"Address1", "1 BANK PLAZA"}, {"Address2", ""}, {"City", "INDIANAPOLIS"},
+                           {"State", "IN"},        {"Zip", "46204"},             {"LienCode", ""}};
+    });
+    window->pages()->setCurrentWidget(w("tsLien"));
+    type(w("edtLien1LastName"), QStringLiteral("FIRST"));
+    EXPECT_TRUE(window->typedIn(TfrmReguEntry::Lien1));
+    w("edtLien1LastName")->setFocus();
+    QTest::keyClick(w("edtLien1LastName"), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w("edtLien1LastName"), Qt::Key_Delete);
+    QTest::keyClick(w("edtLien1LastName"), Qt::Key_Down);
+    EXPECT_EQ(field("Lien1LastName"), QStringLiteral("FIRST BANK"));
+    EXPECT_EQ(field("Lease1Id"), QStringLiteral("1 BANK PLAZA"));
+    EXPECT_EQ(field("Lien1ZIP"), QStringLiteral("46204"));
+    EXPECT_FALSE(window->typedIn(TfrmReguEntry::Lien1));
+    // A map naming a column the row does not have stops with the field error.
+    EXPECT_THROW(window->ApplyPickMap(QStringLiteral("LIEN TO LIEN1"), QVariantMap{{"Name", "X"}}), RazError);
+}
+
+TEST_F(ReguEntryTest, ATypedLienholderNotInTheTableIsAddedOnYes)
+{
+    open(QStringLiteral("Q1"), QStringLiteral("N"), {{"LienNames", "1"}});
+    window->pages()->setCurrentWidget(w("tsLien"));
+    prompt.answer(QStringLiteral("ADD A LIENHOLDER"), Prompt::Yes);
+    type(w("edtLien1LastName"), QStringLiteral("NEW CREDIT UNION"));
+    w("edtInsPolicy")->setFocus(); // leaves the lien group
+    QApplication::processEvents();
+    auto& db = TDatabase::instance();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Migration FROM %1.\"Lien\" WHERE Name = ?").arg(db.schema(QStringLiteral("dbData"))),
+                        {QStringLiteral("NEW CREDIT UNION")})
+                  .toString(),
+              QStringLiteral("Y"));
+}
+
+TEST_F(ReguEntryTest, QuickQuoteListsTheFailingFields)
+{
+    open(QStringLiteral("Q2"), QStringLiteral("N"));
+    EXPECT_FALSE(window->QuickQuoteEnabled());
+    window->QuickQuote();
+    ASSERT_FALSE(prompt.texts().isEmpty());
+    EXPECT_TRUE(prompt.texts().last().contains(QLatin1String(" is invalid")));
+}
