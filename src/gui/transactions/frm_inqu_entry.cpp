@@ -214,7 +214,16 @@ TfrmInquEntry::TfrmInquEntry(QWidget* parent) : TCustomEntryForm(parent), m_modu
     SetDisplayReport(app().DisplayReport());
 }
 
-TfrmInquEntry::~TfrmInquEntry() = default;
+TfrmInquEntry::~TfrmInquEntry()
+{
+    // A box being edited writes its value while the window is still whole;
+    // after that, nothing may reach the half-destroyed window.
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+    if (engine())
+        disconnect(engine(), nullptr, this, nullptr);
+    disconnect(dataSource(), nullptr, this, nullptr);
+}
 
 TdmProcess& TfrmInquEntry::process() const
 {

@@ -203,8 +203,13 @@ TfrmReguEntry::TfrmReguEntry(QWidget* parent) : TCustomEntryForm(parent), m_modu
 
 TfrmReguEntry::~TfrmReguEntry()
 {
-    // Closing moves the focus; the handlers must not see a half-destroyed window.
+    // A box being edited writes its value while the window is still whole;
+    // after that, nothing may reach the half-destroyed window.
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    if (engine())
+        disconnect(engine(), nullptr, this, nullptr);
 }
 
 TdmProcess& TfrmReguEntry::process() const
