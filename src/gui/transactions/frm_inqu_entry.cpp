@@ -283,6 +283,8 @@ bool TfrmInquEntry::TransmitControls(const QStringList& references)
         progressBar()->setVisible(false);
         if (TDataSet* t = table(); t && t->active())
             t->refresh();
+        entryrecord::refreshLists(this, "raz::TfrmInquList", references.value(0));
+        entryrecord::refreshLists(this, "raz::TfrmReguList", QString());
         if (value(QStringLiteral("MOX1")) == QLatin1String("Y")) {
             auto* vin = control<QLineEdit>(QStringLiteral("edtVINReq"));
             if (vin && !vin->text().trimmed().isEmpty())
