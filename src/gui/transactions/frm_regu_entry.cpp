@@ -203,8 +203,13 @@ TfrmReguEntry::TfrmReguEntry(QWidget* parent) : TCustomEntryForm(parent), m_modu
 
 TfrmReguEntry::~TfrmReguEntry()
 {
-    // Closing moves the focus; the handlers must not see a half-destroyed window.
+    // A box being edited writes its value while the window is still whole;
+    // after that, nothing may reach the half-destroyed window.
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    if (engine())
+        disconnect(engine(), nullptr, this, nullptr);
 }
 
 TdmProcess& TfrmReguEntry::process() const
@@ -343,6 +348,7 @@ bool TfrmReguEntry::TransmitControls(const QStringList& controls)
     // The records that stay in the work list show what the host said.
     if (TDataSet* t = table(); t && t->active())
         t->refresh();
+    entryrecord::refreshLists(this, "raz::TfrmReguList", controls.first());
     return true;
 }
 
@@ -407,9 +413,20 @@ void TfrmReguEntry::registerContainers()
 
 void TfrmReguEntry::closeEvent(QCloseEvent* event)
 {
+    const QString control = value(QStringLiteral("Control"));
     TCustomEntryForm::closeEvent(event);
-    if (event->isAccepted())
+    if (event->isAccepted()) {
         process().setOpenRegtControl(QString());
+        entryrecord::refreshLists(this, "raz::TfrmReguList", control);
+    }
+}
+
+void TfrmReguEntry::changeEvent(QEvent* event)
+{
+    TCustomEntryForm::changeEvent(event);
+    // Leaving the window shows its work in the registration list.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        entryrecord::refreshLists(this, "raz::TfrmReguList", value(QStringLiteral("Control")));
 }
 
 // ---------------------------------------------------------------- handlers
