@@ -5,6 +5,7 @@
 #include "app/company.h"
 #include "app/company_directory.h"
 #include "app/core_startup.h"
+#include "app/mox_ini_file.h"
 #include "app/zazavizavidivav.h"
 #include "data/database.h"
 #include "gui/app/desktop_session.h"
@@ -42,6 +43,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -200,6 +202,18 @@ TEST_F(ClerkRoad, ANewIssueGoesFromIncompleteToCompletedWithTheHostsFeesAndNumbe
     auto* grid = qobject_cast<QTableWidget*>(w->control(QStringLiteral("grdFees")));
     ASSERT_GT(grid->rowCount(), 1) << prompt.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(grid->item(grid->rowCount() - 1, 0)->text(), QStringLiteral("TOTAL"));
+
+    // Send To ATC hands the deal over and opens the address the service gives.
+    QUrl opened;
+    TfrmReguEntry::setUrlOpener([&opened](const QUrl& url) {
+        opened = url;
+        return true;
+    });
+    w->actSendToATC()->trigger();
+    TfrmReguEntry::setUrlOpener({});
+    EXPECT_TRUE(opened.scheme().startsWith(QLatin1String("http"))) << prompt.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(p.tblRegT().fieldByName(QStringLiteral("Lease2NameType"))->asString(), QStringLiteral("Y"));
+    EXPECT_FALSE(app().namedIni(QStringLiteral("ATCTSConfig.INI"))->readText(QStringLiteral("E2E1"), {}, QStringLiteral("DEMO01")).isEmpty());
 
     // Transmit: the host accepts it; the window lets the record go.
     w->Save();

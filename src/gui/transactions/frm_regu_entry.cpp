@@ -6,6 +6,7 @@
 #include "app/raz_error.h"
 #include "app/mox_ini_file.h"
 #include "app/zazavizavidivav.h"
+#include "data/data_source.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/field.h"
@@ -199,6 +200,12 @@ TfrmReguEntry::TfrmReguEntry(QWidget* parent) : TCustomEntryForm(parent), m_modu
     workList()->addAction(change);
 
     wireHandlers();
+    // The framework sets its actions on every change of the record; this
+    // window's rules for Transmit and Delete come after it.
+    connect(dataSource(), &TDataSource::stateChanged, this, &TfrmReguEntry::applyOwnActions);
+    connect(dataSource(), &TDataSource::dataChanged, this, &TfrmReguEntry::applyOwnActions);
+    for (QAction* a : {actNew(), actSave(), actCancel(), actDelete(), actRemove()})
+        connect(a, &QAction::triggered, this, &TfrmReguEntry::applyOwnActions);
 }
 
 TfrmReguEntry::~TfrmReguEntry()
@@ -270,6 +277,11 @@ QString TfrmReguEntry::companyCmf() const
 void TfrmReguEntry::RecordStateChanged(TCDV& e)
 {
     TCustomEntryForm::RecordStateChanged(e);
+    applyOwnActions();
+}
+
+void TfrmReguEntry::applyOwnActions()
+{
     const QString status = value(QStringLiteral("TransactionStatus"));
     const QString type = value(QStringLiteral("PlateTagCode"));
     actTransmit()->setEnabled(status == QLatin1String("R") || (alwaysCanSend() && TTransactionStatus::isEditable(status)));

@@ -91,6 +91,8 @@ protected:
 
 private:
     void buildPages(TCDVPageControl* pages);
+    // Transmit, Delete, Quick Quote and the buttons by the record's status.
+    void applyOwnActions();
     void wireHandlers();
     void registerContainers();
     TdmProcess& process() const;
