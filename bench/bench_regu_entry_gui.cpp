@@ -1,7 +1,7 @@
 // Typing into the registration entry window with the shipped rule profile:
 // each keystroke goes through the validated control, the engine's rules and
-// the record, and the window is repainted. Reported: the median time from the
-// key to the end of the repaint.
+// the record, and what changed on the window is repainted. Reported: the
+// median time from the key to the end of that repaint.
 #include "app/company.h"
 #include "app/core_startup.h"
 #include "app/prompt.h"
@@ -83,7 +83,8 @@ void TypingIntoTheRegistrationWindow(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         QTest::keyClick(box, c.toLatin1());
-        window.repaint();
+        // The repaint Qt queued for what the key changed, done now.
+        QApplication::processEvents();
         const qint64 ns = clock.nsecsElapsed();
         samples << ns;
         state.SetIterationTime(double(ns) / 1e9);

@@ -5,6 +5,7 @@
 #include "app/company.h"
 #include "app/company_directory.h"
 #include "app/core_startup.h"
+#include "app/mox_ini_file.h"
 #include "app/zazavizavidivav.h"
 #include "data/database.h"
 #include "gui/app/desktop_session.h"
@@ -15,6 +16,9 @@
 #include "gui/controls/cdv_page_control.h"
 #include "gui/transactions/frm_inqu_entry.h"
 #include "gui/transactions/frm_regu_entry.h"
+#include "gui/transactions/frm_regu_list.h"
+#include "data/sql_list_model.h"
+#include "gui/forms/sql_grid.h"
 #include "gui/transactions/transaction_module.h"
 #include "gui/app/shell_fixture.h"
 #include "gui/transactions/keying.h"
@@ -39,6 +43,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -83,6 +88,13 @@ protected:
         ShellFixture::TearDown();
     }
 
+    // Lets events run until the condition holds (at most five seconds).
+    static bool waitFor(const std::function<bool()>& condition)
+    {
+        for (int i = 0; i < 500 && !condition(); ++i)
+            QTest::qWait(10);
+        return condition();
+    }
     template <class T>
     static T* child(QWidget* w, const QString& name)
     {
@@ -132,13 +144,13 @@ TEST_F(ClerkRoad, ANewIssueGoesFromIncompleteToCompletedWithTheHostsFeesAndNumbe
     session->hub().execute(QStringLiteral("actShowRegEntry"));
     auto* w = session->window().findChild<TfrmReguEntry*>();
     ASSERT_NE(w, nullptr);
-    QTRY_COMPARE_WITH_TIMEOUT(w->workList()->count(), 1, 10000);
+    ASSERT_TRUE(waitFor([w] { return w->workList()->count() == 1; }));
     QApplication::setActiveWindow(&session->window());
     QApplication::processEvents();
     EXPECT_EQ(w->CurrentControl(), QStringLiteral("E2E1"));
     TdmProcess& p = TTransactionModule::current()->process();
     auto status = [&p] { return p.tblRegT().fieldByName(QStringLiteral("MOXL1"))->asString(); };
-    QTRY_VERIFY_WITH_TIMEOUT(status().startsWith(QLatin1String("Incomplete (")), 5000);
+    EXPECT_TRUE(waitFor([&] { return status().startsWith(QLatin1String("Incomplete (")); })) << status().toStdString();
     EXPECT_FALSE(w->actTransmit()->isEnabled());
 
     // The vehicle.
@@ -191,6 +203,18 @@ TEST_F(ClerkRoad, ANewIssueGoesFromIncompleteToCompletedWithTheHostsFeesAndNumbe
     ASSERT_GT(grid->rowCount(), 1) << prompt.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(grid->item(grid->rowCount() - 1, 0)->text(), QStringLiteral("TOTAL"));
 
+    // Send To ATC hands the deal over and opens the address the service gives.
+    QUrl opened;
+    TfrmReguEntry::setUrlOpener([&opened](const QUrl& url) {
+        opened = url;
+        return true;
+    });
+    w->actSendToATC()->trigger();
+    TfrmReguEntry::setUrlOpener({});
+    EXPECT_TRUE(opened.scheme().startsWith(QLatin1String("http"))) << prompt.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(p.tblRegT().fieldByName(QStringLiteral("Lease2NameType"))->asString(), QStringLiteral("Y"));
+    EXPECT_FALSE(app().namedIni(QStringLiteral("ATCTSConfig.INI"))->readText(QStringLiteral("E2E1"), {}, QStringLiteral("DEMO01")).isEmpty());
+
     // Transmit: the host accepts it; the window lets the record go.
     w->Save();
     ASSERT_EQ(w->tickedControls(), QStringList{QStringLiteral("E2E1")});
@@ -203,13 +227,19 @@ TEST_F(ClerkRoad, ANewIssueGoesFromIncompleteToCompletedWithTheHostsFeesAndNumbe
     EXPECT_FALSE(p.tblRegT().fieldByName(QStringLiteral("TitleNum"))->asString().isEmpty());
     EXPECT_GT(p.tblRegT().fieldByName(QStringLiteral("EFTAmount"))->asFloat(), 0.0);
 
-    // The registration list shows it (the list window comes with the lists; its table holds it).
-    auto& db = TDatabase::instance();
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT MOXL1 FROM ") + db.schema(QStringLiteral("dbCompany"))
-                            + QStringLiteral(".\"Regt\" WHERE Control = ?"),
-                        {QStringLiteral("E2E1")})
-                  .toString(),
-              QStringLiteral("Completed"));
+    // The registration list shows it.
+    session->hub().execute(QStringLiteral("actShowRegList"));
+    auto* list = session->window().findChild<TfrmReguList*>();
+    ASSERT_NE(list, nullptr);
+    auto shown = [list] {
+        QStringList rows;
+        for (int r = 0; r < list->model().rowCount(); ++r)
+            rows << list->model().displayText(r, QStringLiteral("Control")) + QLatin1Char('=')
+                        + list->model().displayText(r, QStringLiteral("MOXL1"));
+        return rows;
+    };
+    EXPECT_TRUE(waitFor([&] { return shown().contains(QStringLiteral("E2E1=Completed")); }))
+        << shown().join(QLatin1Char(',')).toStdString();
 }
 
 TEST_F(ClerkRoad, AnInquiryWithAVehiclePreloadCreatesTheRegistrationItNames)
@@ -221,7 +251,7 @@ TEST_F(ClerkRoad, AnInquiryWithAVehiclePreloadCreatesTheRegistrationItNames)
     session->hub().execute(QStringLiteral("actShowInqEntry"));
     auto* w = session->window().findChild<TfrmInquEntry*>();
     ASSERT_NE(w, nullptr);
-    QTRY_COMPARE_WITH_TIMEOUT(w->workList()->count(), 1, 10000);
+    ASSERT_TRUE(waitFor([w] { return w->workList()->count() == 1; }));
     TfrmInquEntry::setReferenceAsker({});
 
     type(w->control(QStringLiteral("edtLicenseReq")), QStringLiteral("715JGC"));

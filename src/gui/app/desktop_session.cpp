@@ -13,6 +13,7 @@
 #include "gui/transactions/customer_search_dialog.h"
 #include "gui/transactions/desktop_transmission_dialogs.h"
 #include "gui/transactions/transaction_module.h"
+#include "host/cache_values.h"
 #include "host/host_link.h"
 #include "maintenance/dm_ddv.h"
 
@@ -47,6 +48,10 @@ TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* par
     auto& steps = login.steps();
     steps.closeOtherWindows = [&window] { return window.closeChildWindows(); };
     steps.setComboQueryFile = [ddv](const QString& file) { ddv->setComboQueryFile(file); };
+    // The web-service calls (VIN, NMVTIS, ATC) sign on with the accepted user's values.
+    steps.gateway = [](const TLoginLogic::GatewaySignOn& g) {
+        TCacheValues::instance().signOn(g.stateCode, g.cmf, g.tokenTimeout, g.password, g.registryKey, g.user, g.product);
+    };
     steps.ensureCompanyTables = [] {
         if (auto* dictionary = TdmDataDictionary::current(); dictionary && company().Id() > 0)
             dictionary->checkAlias(QStringLiteral("COMPANY"), TdmDataDictionary::companyFolder(company().Id()));

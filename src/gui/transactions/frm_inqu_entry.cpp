@@ -214,7 +214,16 @@ TfrmInquEntry::TfrmInquEntry(QWidget* parent) : TCustomEntryForm(parent), m_modu
     SetDisplayReport(app().DisplayReport());
 }
 
-TfrmInquEntry::~TfrmInquEntry() = default;
+TfrmInquEntry::~TfrmInquEntry()
+{
+    // A box being edited writes its value while the window is still whole;
+    // after that, nothing may reach the half-destroyed window.
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+    if (engine())
+        disconnect(engine(), nullptr, this, nullptr);
+    disconnect(dataSource(), nullptr, this, nullptr);
+}
 
 TdmProcess& TfrmInquEntry::process() const
 {
@@ -274,6 +283,8 @@ bool TfrmInquEntry::TransmitControls(const QStringList& references)
         progressBar()->setVisible(false);
         if (TDataSet* t = table(); t && t->active())
             t->refresh();
+        entryrecord::refreshLists(this, "raz::TfrmInquList", references.value(0));
+        entryrecord::refreshLists(this, "raz::TfrmReguList", QString());
         if (value(QStringLiteral("MOX1")) == QLatin1String("Y")) {
             auto* vin = control<QLineEdit>(QStringLiteral("edtVINReq"));
             if (vin && !vin->text().trimmed().isEmpty())

@@ -6,6 +6,7 @@
 #include "app/raz_error.h"
 #include "app/mox_ini_file.h"
 #include "app/zazavizavidivav.h"
+#include "data/data_source.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/field.h"
@@ -199,12 +200,23 @@ TfrmReguEntry::TfrmReguEntry(QWidget* parent) : TCustomEntryForm(parent), m_modu
     workList()->addAction(change);
 
     wireHandlers();
+    // The framework sets its actions on every change of the record; this
+    // window's rules for Transmit and Delete come after it.
+    connect(dataSource(), &TDataSource::stateChanged, this, &TfrmReguEntry::applyOwnActions);
+    connect(dataSource(), &TDataSource::dataChanged, this, &TfrmReguEntry::applyOwnActions);
+    for (QAction* a : {actNew(), actSave(), actCancel(), actDelete(), actRemove()})
+        connect(a, &QAction::triggered, this, &TfrmReguEntry::applyOwnActions);
 }
 
 TfrmReguEntry::~TfrmReguEntry()
 {
-    // Closing moves the focus; the handlers must not see a half-destroyed window.
+    // A box being edited writes its value while the window is still whole;
+    // after that, nothing may reach the half-destroyed window.
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    if (engine())
+        disconnect(engine(), nullptr, this, nullptr);
 }
 
 TdmProcess& TfrmReguEntry::process() const
@@ -265,6 +277,11 @@ QString TfrmReguEntry::companyCmf() const
 void TfrmReguEntry::RecordStateChanged(TCDV& e)
 {
     TCustomEntryForm::RecordStateChanged(e);
+    applyOwnActions();
+}
+
+void TfrmReguEntry::applyOwnActions()
+{
     const QString status = value(QStringLiteral("TransactionStatus"));
     const QString type = value(QStringLiteral("PlateTagCode"));
     actTransmit()->setEnabled(status == QLatin1String("R") || (alwaysCanSend() && TTransactionStatus::isEditable(status)));
@@ -343,6 +360,7 @@ bool TfrmReguEntry::TransmitControls(const QStringList& controls)
     // The records that stay in the work list show what the host said.
     if (TDataSet* t = table(); t && t->active())
         t->refresh();
+    entryrecord::refreshLists(this, "raz::TfrmReguList", controls.first());
     return true;
 }
 
@@ -407,9 +425,20 @@ void TfrmReguEntry::registerContainers()
 
 void TfrmReguEntry::closeEvent(QCloseEvent* event)
 {
+    const QString control = value(QStringLiteral("Control"));
     TCustomEntryForm::closeEvent(event);
-    if (event->isAccepted())
+    if (event->isAccepted()) {
         process().setOpenRegtControl(QString());
+        entryrecord::refreshLists(this, "raz::TfrmReguList", control);
+    }
+}
+
+void TfrmReguEntry::changeEvent(QEvent* event)
+{
+    TCustomEntryForm::changeEvent(event);
+    // Leaving the window shows its work in the registration list.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        entryrecord::refreshLists(this, "raz::TfrmReguList", value(QStringLiteral("Control")));
 }
 
 // ---------------------------------------------------------------- handlers

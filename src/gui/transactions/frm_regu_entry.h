@@ -86,10 +86,13 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildPages(TCDVPageControl* pages);
+    // Transmit, Delete, Quick Quote and the buttons by the record's status.
+    void applyOwnActions();
     void wireHandlers();
     void registerContainers();
     TdmProcess& process() const;

@@ -382,7 +382,7 @@ void TfrmReguEntry::buildPages(TCDVPageControl* pages)
         auto* grid = static_cast<QGridLayout*>(renFees->layout());
         grid->addWidget(feeGrid(renFees, "grdRenFees", r), grid->rowCount(), 0, 1, grid->columnCount());
     }
-    columns(ren, {column(ren, {renTitle, renReg}), column(ren, {renOwner, renMail, renZur}), column(ren, {renFees})});
+    columns(ren, {column(ren, {renTitle, renReg, renZur}), column(ren, {renOwner, renMail, renFees})});
 
     // ---- Customer
     TCDVTabSheet* cust = page(pages, "tsCustomer", QStringLiteral("C&ustomer"), r);

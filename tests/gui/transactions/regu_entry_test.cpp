@@ -189,3 +189,45 @@ TEST_F(ReguEntryTest, QuickQuoteListsTheFailingFields)
     ASSERT_FALSE(prompt.texts().isEmpty());
     EXPECT_TRUE(prompt.texts().last().contains(QLatin1String(" is invalid")));
 }
+
+TEST_F(ReguEntryTest, CompletedCustomerTransactionsCannotBeBackedOut)
+{
+    open(QStringLiteral("MC1"), QStringLiteral("MC"), {{"TransactionStatus", "T"}, {"MOXL1", "Completed"}});
+    EXPECT_FALSE(window->actDelete()->isEnabled());
+    EXPECT_FALSE(window->CanDeleteRecord());
+    EXPECT_TRUE(prompt.saw(QStringLiteral("BACKOUT is not available for this type of transactions")));
+    open(QStringLiteral("N1"), QStringLiteral("N"), {{"TransactionStatus", "I"}});
+    EXPECT_TRUE(window->CanDeleteRecord());
+}
+
+TEST_F(ReguEntryTest, ADealerOwnerOnATransferKeepsExemptCode9)
+{
+    open(QStringLiteral("X1"), QStringLiteral("T"), {{"Own1Type", "D"}, {"ExemptCode", "9"}});
+    auto* exempt = qobject_cast<TCDVDBComboBox*>(w("cbExemptCode"));
+    ASSERT_NE(exempt, nullptr);
+    window->pages()->setCurrentWidget(w("tsSales"));
+    if (exempt->isEnabled()) {
+        const int other = int(exempt->codes().indexOf(QStringLiteral("1")));
+        ASSERT_GE(other, 0);
+        exempt->setFocus();
+        exempt->setCurrentIndex(other);
+        Q_EMIT exempt->activated(other);
+        EXPECT_TRUE(prompt.saw(QStringLiteral("You are not allowed to change Exempt Code for Owner type Dealer")));
+    }
+    EXPECT_EQ(field("ExemptCode"), QStringLiteral("9"));
+}
+
+TEST_F(ReguEntryTest, SpeedTitleSetsTheDeliveryMethodAndTellsOnce)
+{
+    open(QStringLiteral("S1"), QStringLiteral("N"));
+    window->pages()->setCurrentWidget(w("tsSales"));
+    auto* speed = qobject_cast<QCheckBox*>(w("chkVehAxle"));
+    QTest::mouseClick(speed, Qt::LeftButton, {}, QPoint(6, speed->height() / 2));
+    EXPECT_EQ(field("VINOverride"), QStringLiteral("N"));
+    QTest::mouseClick(speed, Qt::LeftButton, {}, QPoint(6, speed->height() / 2));
+    EXPECT_EQ(field("VINOverride"), QString());
+    QTest::mouseClick(speed, Qt::LeftButton, {}, QPoint(6, speed->height() / 2));
+    EXPECT_EQ(prompt.texts().count(QStringLiteral("The title will be processed in a period of time that is substantially "
+                                                   "shorter than the normal processing period.")),
+              1);
+}
