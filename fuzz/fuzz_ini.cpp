@@ -5,7 +5,7 @@
 //   - every value that reads as a type (integer, flag, float, date, time,
 //     date-time) writes back to a text that reads as the same value;
 //   - a write either is refused with an error or reads back as written and
-//     leaves every other setting as it was.
+//     leaves every other setting as it was (names are compared trimmed).
 #include "app/ini_document.h"
 #include "app/mox_ini_file.h"
 #include "app/prompt.h"
@@ -40,7 +40,8 @@ inline QList<QPair<QStringList, QString>> settingsOf(const IniDocument& doc)
     const QStringList sections = QStringList{QString()} + doc.sections();
     for (const QString& section : sections)
         for (const QString& key : doc.keys(section))
-            out.append({{section.toCaseFolded(), key.toCaseFolded()}, doc.value(section, key).value_or(QString())});
+            out.append({{section.trimmed().toCaseFolded(), key.trimmed().toCaseFolded()},
+                        doc.value(section, key).value_or(QString())});
     return out;
 }
 
@@ -116,7 +117,7 @@ inline void fuzzIni(const uint8_t* data, size_t size)
     after.parse(QString::fromUtf8(f.readAll()));
     auto expected = settingsOf(doc);
     auto written = settingsOf(after);
-    const QStringList changed{section.toCaseFolded(), key.toCaseFolded()};
+    const QStringList changed{section.trimmed().toCaseFolded(), key.trimmed().toCaseFolded()};
     expected.removeIf([&](const auto& s) { return s.first == changed; });
     written.removeIf([&](const auto& s) { return s.first == changed; });
     RAZ_FUZZ_CHECK(expected == written);

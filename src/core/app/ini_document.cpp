@@ -3,9 +3,11 @@
 namespace raz {
 
 namespace {
+// Names are read trimmed, so a name given with blanks around it (a padded
+// field value) finds the same section or key.
 bool same(const QString& a, const QString& b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return QStringView(a).trimmed().compare(QStringView(b).trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 // A value reads back as written only when reading neither trims it nor strips

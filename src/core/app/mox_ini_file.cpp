@@ -15,17 +15,15 @@ namespace raz {
 namespace {
 
 // Why a setting cannot be written so that it reads back as the same setting;
-// empty when it can. (A value with blanks around it or in quotes is written
-// quoted by IniDocument and reads back.)
+// empty when it can. Names are written trimmed; a value with blanks around it
+// or in quotes is written quoted by IniDocument and reads back.
 QString unwritable(const QString& section, const QString& key, const QString& value)
 {
     auto lineBreak = [](const QString& s) { return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')); };
     if (lineBreak(section) || lineBreak(key) || lineBreak(value))
         return QStringLiteral("a line break cannot be stored");
-    if (section != section.trimmed())
-        return QStringLiteral("a section name cannot begin or end with a blank");
-    if (key.isEmpty() || key != key.trimmed())
-        return QStringLiteral("a key cannot be empty or begin or end with a blank");
+    if (key.isEmpty())
+        return QStringLiteral("a key cannot be empty");
     if (key.contains(QLatin1Char('=')))
         return QStringLiteral("a key cannot hold '='");
     if (key.startsWith(QLatin1Char(';')) || key.startsWith(QLatin1Char('#')) || key.startsWith(QLatin1Char('['))
@@ -176,11 +174,13 @@ QVariant TMoxIniFile::read(const QString& key, ValueType type, const QVariant& d
 void TMoxIniFile::write(const QString& key, const QVariant& value, const QString& section, ValueType type)
 {
     const QString text = toText(value, type);
-    if (const QString reason = unwritable(section, key, text); !reason.isEmpty())
+    const QString name = key.trimmed();
+    const QString sectionName = section.trimmed();
+    if (const QString reason = unwritable(sectionName, name, text); !reason.isEmpty())
         throw RazError(QStringLiteral("Unable to write the setting %1 to the settings file %2: %3")
                            .arg(key, QDir::toNativeSeparators(m_path), reason));
     refresh();
-    m_doc.setValue(section, key, text);
+    m_doc.setValue(sectionName, name, text);
     save();
 }
 

@@ -173,6 +173,18 @@ TEST_F(MoxIniFileTest, TextValuesReadBackExactlyAsWritten)
     EXPECT_EQ(ini.readText(QStringLiteral("Other")), QStringLiteral("kept"));
 }
 
+// A name with blanks around it (a padded field value) is the trimmed name:
+// it used to add a new section or key on every write and never read back.
+TEST_F(MoxIniFileTest, NamesWithBlanksAroundThemAreTheTrimmedNames)
+{
+    root.write(QStringLiteral("RACONFIG.INI"), "[CMF1]\nStore=1\n");
+    TMoxIniFile ini(path());
+    ini.writeText(QStringLiteral(" Store "), QStringLiteral("2"), QStringLiteral("CMF1  "));
+    EXPECT_EQ(ini.readText(QStringLiteral("Store"), QString(), QStringLiteral("CMF1")), QStringLiteral("2"));
+    EXPECT_EQ(ini.readText(QStringLiteral("Store "), QString(), QStringLiteral(" CMF1")), QStringLiteral("2"));
+    EXPECT_EQ(root.read(QStringLiteral("RACONFIG.INI")), QByteArray("[CMF1]\nStore=2\n"));
+}
+
 TEST_F(MoxIniFileTest, SettingsThatWouldNotReadBackAreRefusedAndTheFileKept)
 {
     const QByteArray before = "[APPLICATION]\nOther=kept\n";
@@ -187,11 +199,9 @@ TEST_F(MoxIniFileTest, SettingsThatWouldNotReadBackAreRefusedAndTheFileKept)
         {"carriage return in a value", TMoxIniFile::DefaultSection, QStringLiteral("Name"), QStringLiteral("x\ry")},
         {"line break in a section", QStringLiteral("A]\n[B"), QStringLiteral("Name"), QStringLiteral("x")},
         {"'=' in a key", TMoxIniFile::DefaultSection, QStringLiteral("Other=x"), QStringLiteral("y")},
-        {"empty key", TMoxIniFile::DefaultSection, QString(), QStringLiteral("y")},
-        {"key with blanks around", TMoxIniFile::DefaultSection, QStringLiteral(" Other"), QStringLiteral("y")},
+        {"empty key", TMoxIniFile::DefaultSection, QStringLiteral("  "), QStringLiteral("y")},
         {"key read as a comment", TMoxIniFile::DefaultSection, QStringLiteral(";Name"), QStringLiteral("y")},
         {"key read as a section", TMoxIniFile::DefaultSection, QStringLiteral("[Name"), QStringLiteral("y]")},
-        {"section with blanks around", QStringLiteral(" APPLICATION"), QStringLiteral("Name"), QStringLiteral("y")},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.what);
