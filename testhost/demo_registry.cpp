@@ -3,6 +3,7 @@
 #include "host_ledger.h"
 #include "host_registry.h"
 #include "host_store.h"
+#include "title_history.h"
 
 #include "app/clock.h"
 #include "app/raz_error.h"
@@ -47,6 +48,14 @@ struct Source {
             fail(where, QStringLiteral("\"%1\" must be a number").arg(QLatin1String(name)));
         return v.toInt();
     }
+    QDate date(const QJsonObject& o, const char* name, const QString& where) const
+    {
+        const QString text = this->text(o, name, where, true);
+        const QDate d = QDate::fromString(text, Qt::ISODate);
+        if (!d.isValid())
+            fail(where, QStringLiteral("\"%1\" must be a date yyyy-mm-dd").arg(QLatin1String(name)));
+        return d;
+    }
     QStringList texts(const QJsonObject& o, const char* name, const QString& where) const
     {
         QStringList out;
@@ -73,8 +82,8 @@ QString DemoRegistry::shippedFile()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/testhost/DemoRegistry.json"));
 }
 
-void DemoRegistry::seed(const QString& path, const QString& cmf, HostRegistry& registry, HostLedger& ledger,
-                        HostStore& store)
+void DemoRegistry::seed(const QString& path, const QString& cmf, HostRegistry& registry, TitleHistory& history,
+                        HostLedger& ledger, HostStore& store)
 {
     QSqlQuery done = store.exec(QStringLiteral("SELECT value FROM host_counters WHERE name = 'demo_seed'"));
     if (done.next())
@@ -129,6 +138,11 @@ void DemoRegistry::seed(const QString& path, const QString& cmf, HostRegistry& r
             v.odometer = src.number(o, "odometer", where);
             v.titleNumber = src.text(o, "titleNumber", where);
             v.titleDate = daysFromToday(-src.number(o, "titleAgeDays", where));
+            // A vehicle with a history carries the day of its current title.
+            if (o.contains(QStringLiteral("titleDate")))
+                v.titleDate = src.date(o, "titleDate", where);
+            if (o.contains(QStringLiteral("titleState")))
+                v.titleState = src.text(o, "titleState", where);
             v.plate = src.text(o, "plate", where);
             v.plateType = src.text(o, "plateType", where);
             if (!v.plate.isEmpty()) {
@@ -160,7 +174,28 @@ void DemoRegistry::seed(const QString& path, const QString& cmf, HostRegistry& r
                 l.eltId = src.text(lo, "eltId", where);
                 v.liens << l;
             }
+            // Storing the vehicle records its current title in the history;
+            // the entries before it follow.
             registry.putVehicle(v);
+            const QJsonArray events = o.value(QStringLiteral("titleHistory")).toArray();
+            for (int k = 0; k < events.size(); ++k) {
+                const QString at = QStringLiteral("%1.titleHistory[%2]").arg(where).arg(k);
+                const QJsonObject e = events.at(k).toObject();
+                TitleEvent event;
+                event.date = src.date(e, "date", at);
+                const auto kind = TitleEvent::kindFromName(src.text(e, "kind", at, true));
+                if (!kind)
+                    src.fail(at, QStringLiteral("\"kind\" is one of TITLE, BRAND, ODOMETER, JUNKSALVAGE"));
+                event.kind = *kind;
+                event.state = src.text(e, "state", at);
+                event.titleNumber = src.text(e, "titleNumber", at);
+                event.brand = src.text(e, "brand", at);
+                event.odometer = e.contains(QStringLiteral("odometer")) ? src.number(e, "odometer", at) : -1;
+                event.odometerStatus = src.text(e, "odometerStatus", at);
+                event.reporter = src.text(e, "reporter", at);
+                event.detail = src.text(e, "detail", at);
+                history.addEvent(v.vin, event);
+            }
         }
         const QJsonArray customers = root.value(QStringLiteral("customers")).toArray();
         for (int i = 0; i < customers.size(); ++i) {

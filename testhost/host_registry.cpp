@@ -158,6 +158,15 @@ std::optional<HostRegistry::Vehicle> HostRegistry::vehicleByVin(const QString& v
     return vehicleWhere(QStringLiteral("vin"), vin);
 }
 
+QList<HostRegistry::Vehicle> HostRegistry::vehicles() const
+{
+    QList<Vehicle> out;
+    QSqlQuery q = m_store.exec(QStringLiteral("SELECT %1 FROM host_vehicles ORDER BY vin").arg(QLatin1String(kVehicleColumns)));
+    while (q.next())
+        out.append(readVehicle(q));
+    return out;
+}
+
 std::optional<HostRegistry::Vehicle> HostRegistry::vehicleByTitle(const QString& titleNumber) const
 {
     return vehicleWhere(QStringLiteral("title_num"), titleNumber);

@@ -69,6 +69,8 @@ public:
     std::optional<Vehicle> vehicleByVin(const QString& vin) const;
     std::optional<Vehicle> vehicleByTitle(const QString& titleNumber) const;
     std::optional<Vehicle> vehicleByPlate(const QString& plate) const;
+    // Every vehicle, by VIN.
+    QList<Vehicle> vehicles() const;
     // Trim levels of the vehicle line (the VIN's first eight characters).
     void putTrim(const QString& vinPrefix, const Trim& trim);
     QList<Trim> trims(const QString& vin) const;

@@ -174,16 +174,16 @@ int vehicle(const QCommandLineParser& p, const QString& action)
 {
     TestHost host(required(p, QStringLiteral("data")));
     if (action == QLatin1String("list")) {
-        for (const RegisteredVehicle& v : host.vehicles().vehicles())
+        for (const HostRegistry::Vehicle& v : host.registry().vehicles())
             out() << v.vin << '\t' << v.year << '\t' << v.make << '\t' << v.model << '\t' << v.titleState << '\t'
                   << v.titleNumber << '\n';
         return 0;
     }
     if (action == QLatin1String("history")) {
         const QString vin = required(p, QStringLiteral("vin"));
-        if (!host.vehicles().vehicle(vin))
+        if (!host.registry().vehicleByVin(vin.trimmed().toUpper()))
             throw RazError(QStringLiteral("No vehicle %1 in the registry").arg(vin));
-        for (const TitleEvent& e : host.vehicles().events(vin))
+        for (const TitleEvent& e : host.history().events(vin))
             out() << e.date.toString(Qt::ISODate) << '\t' << TitleEvent::kindName(e.kind) << '\t' << e.state << '\t'
                   << e.titleNumber << '\t' << e.brand << '\t' << (e.odometer < 0 ? QString() : QString::number(e.odometer))
                   << '\t' << e.detail << '\n';

@@ -101,7 +101,7 @@ QString miles(int odometer)
 
 } // namespace
 
-QByteArray NmvtisReport::render(const RegisteredVehicle& vehicle, const QList<TitleEvent>& events,
+QByteArray NmvtisReport::render(const HostRegistry::Vehicle& vehicle, const QList<TitleEvent>& events,
                                 const QDateTime& producedAt, const QString& requestedBy)
 {
     QByteArray pdf;

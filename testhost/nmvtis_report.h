@@ -1,6 +1,7 @@
 #pragma once
 
-#include "vehicle_registry.h"
+#include "host_registry.h"
+#include "title_history.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -12,7 +13,7 @@ namespace raz::testhost {
 // insurance reports. Needs a QGuiApplication (fonts).
 class NmvtisReport {
 public:
-    static QByteArray render(const RegisteredVehicle& vehicle, const QList<TitleEvent>& events,
+    static QByteArray render(const HostRegistry::Vehicle& vehicle, const QList<TitleEvent>& events,
                              const QDateTime& producedAt, const QString& requestedBy);
 };
 

@@ -3,7 +3,8 @@
 #include "nmvtis_report.h"
 #include "router.h"
 #include "user_directory.h"
-#include "vehicle_registry.h"
+#include "host_registry.h"
+#include "title_history.h"
 #include "web_service_auth.h"
 
 #include "app/clock.h"
@@ -12,8 +13,9 @@
 
 namespace raz::testhost {
 
-NmvtisService::NmvtisService(const WebServiceAuth& auth, const VehicleRegistry& vehicles, const UserDirectory& users)
-    : m_auth(auth), m_vehicles(vehicles), m_users(users)
+NmvtisService::NmvtisService(const WebServiceAuth& auth, const HostRegistry& registry, const TitleHistory& history,
+                             const UserDirectory& users)
+    : m_auth(auth), m_registry(registry), m_history(history), m_users(users)
 {
 }
 
@@ -29,7 +31,7 @@ void NmvtisService::addRoutes(Router& router)
                                      {QStringLiteral("resultCode"), QStringLiteral("F001")},
                                      {QStringLiteral("message"),
                                       QStringLiteral("Report format %1 is not offered; the service sends PDF.").arg(format)}});
-        const auto vehicle = m_vehicles.vehicle(vin);
+        const auto vehicle = m_registry.vehicleByVin(vin);
         if (!vehicle)
             return HttpResponse::ok({{QStringLiteral("success"), false},
                                      {QStringLiteral("resultCode"), QStringLiteral("N404")},
@@ -39,7 +41,7 @@ void NmvtisService::addRoutes(Router& router)
             throw HttpError(503, QStringLiteral("NMVTIS reports are not available: this host runs without fonts."));
         const auto company = m_users.company(caller.cmf);
         const QString requestedBy = company ? QStringLiteral("%1 (%2)").arg(company->name, caller.cmf) : caller.cmf;
-        const QByteArray pdf = NmvtisReport::render(*vehicle, m_vehicles.events(vin), Clock::now(), requestedBy);
+        const QByteArray pdf = NmvtisReport::render(*vehicle, m_history.events(vin), Clock::now(), requestedBy);
         return HttpResponse::ok({{QStringLiteral("success"), true},
                                  {QStringLiteral("resultCode"), QStringLiteral("0000")},
                                  {QStringLiteral("message"), QStringLiteral("Report ready for VIN %1.").arg(vin)},

@@ -4,7 +4,8 @@ namespace raz::testhost {
 
 class Router;
 class UserDirectory;
-class VehicleRegistry;
+class HostRegistry;
+class TitleHistory;
 class WebServiceAuth;
 
 // The NMVTIS service (POST /v1/ws/nmvtis): a title-history report of a VIN of
@@ -12,12 +13,14 @@ class WebServiceAuth;
 // registry does not know gets no report.
 class NmvtisService {
 public:
-    NmvtisService(const WebServiceAuth& auth, const VehicleRegistry& vehicles, const UserDirectory& users);
+    NmvtisService(const WebServiceAuth& auth, const HostRegistry& registry, const TitleHistory& history,
+                  const UserDirectory& users);
     void addRoutes(Router& router);
 
 private:
     const WebServiceAuth& m_auth;
-    const VehicleRegistry& m_vehicles;
+    const HostRegistry& m_registry;
+    const TitleHistory& m_history;
     const UserDirectory& m_users;
 };
 

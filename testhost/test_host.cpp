@@ -30,7 +30,7 @@ TestHost::TestHost(const QString& dataDir, QObject* parent)
       m_tokens(m_store),
       m_ledger(m_store),
       m_registry(m_store),
-      m_vehicles(m_store),
+      m_history(m_store, m_registry),
       m_webAuth(m_store, m_tokens)
 {
     // The routing table: each service adds its own paths. File, accounting,
@@ -43,22 +43,7 @@ TestHost::TestHost(const QString& dataDir, QObject* parent)
     m_sessions = std::make_unique<SessionService>(m_store, m_tokens);
     m_exchange = std::make_unique<ExchangeService>(m_store, m_tokens, m_ledger, m_registry);
     // Titles the state registry issues enter the national title history.
-    m_registry.setOnTitled([this](const HostRegistry::Vehicle& v) {
-        const std::optional<RegisteredVehicle> known = m_vehicles.vehicle(v.vin);
-        m_vehicles.putVehicle({v.vin, v.year, v.make, v.model, v.body, v.color, v.titleState, v.titleNumber});
-        if (known && known->titleNumber == v.titleNumber)
-            return;
-        TitleEvent title;
-        title.date = v.titleDate.isValid() ? v.titleDate : Clock::today();
-        title.kind = TitleEvent::Kind::Title;
-        title.state = v.titleState;
-        title.titleNumber = v.titleNumber;
-        if (v.odometer > 0) {
-            title.odometer = v.odometer;
-            title.odometerStatus = QStringLiteral("A");
-        }
-        m_vehicles.addEvent(v.vin, title);
-    });
+    m_registry.setOnTitled([this](const HostRegistry::Vehicle& v) { m_history.recordTitle(v); });
     m_signOn->addRoutes(m_router);
     m_passwordReset->addRoutes(m_router);
     m_tickets->addRoutes(m_router);
@@ -69,7 +54,7 @@ TestHost::TestHost(const QString& dataDir, QObject* parent)
 
     // The web services, each in its own class.
     m_vintelligence = std::make_unique<VintelligenceService>(m_webAuth);
-    m_nmvtis = std::make_unique<NmvtisService>(m_webAuth, m_vehicles, m_users);
+    m_nmvtis = std::make_unique<NmvtisService>(m_webAuth, m_registry, m_history, m_users);
     m_atc = std::make_unique<AtcService>(m_store, m_users, m_webAuth, [this] { return baseUrl(); });
     m_pendingWebServices = std::make_unique<PendingWebServices>(m_webAuth);
     m_vintelligence->addRoutes(m_router);
@@ -91,7 +76,8 @@ void TestHost::seedDemo()
     if (!m_users.user(QString::fromLatin1(DemoCmf), QString::fromLatin1(DemoUser)))
         m_users.addUser(QString::fromLatin1(DemoCmf), QString::fromLatin1(DemoUser), QStringLiteral("Demo Clerk"),
                         QString::fromLatin1(DemoPassword));
-    DemoRegistry::seed(DemoRegistry::shippedFile(), QString::fromLatin1(DemoCmf), m_registry, m_ledger, m_store);
+    DemoRegistry::seed(DemoRegistry::shippedFile(), QString::fromLatin1(DemoCmf), m_registry, m_history, m_ledger,
+                       m_store);
 }
 
 void TestHost::listen(const QHostAddress& address, quint16 port)

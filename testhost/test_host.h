@@ -4,9 +4,9 @@
 #include "host_registry.h"
 #include "host_store.h"
 #include "router.h"
+#include "title_history.h"
 #include "token_store.h"
 #include "user_directory.h"
-#include "vehicle_registry.h"
 #include "web_service_auth.h"
 
 #include <QHostAddress>
@@ -52,7 +52,7 @@ public:
     UserDirectory& users() { return m_users; }
     HostLedger& ledger() { return m_ledger; }
     HostRegistry& registry() { return m_registry; }
-    VehicleRegistry& vehicles() { return m_vehicles; }
+    TitleHistory& history() { return m_history; }
     TokenStore& tokens() { return m_tokens; }
     // "https://ADDRESS:PORT" once listening.
     QString baseUrl() const;
@@ -64,7 +64,7 @@ private:
     TokenStore m_tokens;
     HostLedger m_ledger;
     HostRegistry m_registry;
-    VehicleRegistry m_vehicles;
+    TitleHistory m_history;
     WebServiceAuth m_webAuth;
     Router m_router;
     std::unique_ptr<SignOnService> m_signOn;

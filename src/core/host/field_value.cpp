@@ -57,18 +57,22 @@ void FieldValue::formatDate(const QDate& date, const char* pattern, QString* out
     const qsizetype n = qsizetype(qstrlen(pattern));
     out->resize(n);
     QChar* p = out->data();
-    int yDigit = 1000;
-    int mDigit = 10;
-    int dDigit = 10;
+    // Each letter run takes the next digit of its number, most significant first.
+    const char yDigits[4] = {char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10)};
+    const char mDigits[2] = {char('0' + m / 10), char('0' + m % 10)};
+    const char dDigits[2] = {char('0' + d / 10), char('0' + d % 10)};
+    int yi = 0;
+    int mi = 0;
+    int di = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        int digit = 0;
-        switch (pattern[i]) {
-        case 'y': digit = y / yDigit % 10; yDigit /= 10; break;
-        case 'm': digit = m / mDigit % 10; mDigit /= 10; break;
-        case 'd': digit = d / dDigit % 10; dDigit /= 10; break;
-        default: p[i] = QLatin1Char(pattern[i]); continue;
+        char c = pattern[i];
+        switch (c) {
+        case 'y': c = yDigits[yi++ & 3]; break;
+        case 'm': c = mDigits[mi++ & 1]; break;
+        case 'd': c = dDigits[di++ & 1]; break;
+        default: break;
         }
-        p[i] = QLatin1Char(char('0' + digit));
+        p[i] = QLatin1Char(c);
     }
 }
 
@@ -250,7 +254,12 @@ bool FieldValue::toBoolean(const QVariant& value)
 
 bool FieldValue::toInteger(const QVariant& value, qint64* out, QString* error)
 {
-    switch (value.typeId()) {
+    const int type = typeOf(value);
+    if (type == QMetaType::LongLong) {
+        *out = *static_cast<const qint64*>(value.constData());
+        return true;
+    }
+    switch (type) {
     case QMetaType::UnknownType:
         *out = 0;
         return true;
@@ -293,7 +302,10 @@ bool FieldValue::toInteger(const QVariant& value, qint64* out, QString* error)
 
 bool FieldValue::toMoney(const QVariant& value, qint64* out, QString* error)
 {
-    switch (value.typeId()) {
+    const int type = typeOf(value);
+    if (type == QMetaType::Double)
+        return doubleToMoney(*static_cast<const double*>(value.constData()), out, [&] { return text(value); }, error);
+    switch (type) {
     case QMetaType::UnknownType:
         *out = 0;
         return true;
@@ -329,12 +341,12 @@ bool FieldValue::toMoney(const QVariant& value, qint64* out, QString* error)
 
 bool FieldValue::toDate(const QVariant& value, QDate* out, QString* error)
 {
-    switch (value.typeId()) {
+    switch (typeOf(value)) {
     case QMetaType::UnknownType:
         *out = QDate();
         return true;
     case QMetaType::QDate:
-        *out = value.toDate();
+        *out = *static_cast<const QDate*>(value.constData());
         return true;
     case QMetaType::QDateTime:
         *out = value.toDateTime().date();

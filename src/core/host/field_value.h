@@ -17,6 +17,9 @@ struct FieldValue {
     // Amounts beyond this many ten-thousandths are refused as out of range.
     static constexpr qint64 kMoneyLimit = Q_INT64_C(9000000000000000000);
 
+    // The value's type id, read without the out-of-line QVariant::metaType().
+    static int typeOf(const QVariant& value) { return value.data_ptr().typeId(); }
+
     // A value's text: dates "mm/dd/yyyy", flags "Y"/"N", numbers in decimal
     // without trailing zeros, null as empty.
     static QString text(const QVariant& value);

@@ -685,9 +685,40 @@ MessageLayout::MessageLayout(QList<LayoutEntry> entries, QChar splitSeparator)
         }
         for (int j = i; j < end; ++j)
             m_entries[j].splitWidth = bounded ? width : 0;
+        m_entries[i].splitStart = true;
         m_entries[end - 1].splitEnd = true;
         i = end - 1;
     }
+    // Positions up to this many per section get a slot; a layout read from a
+    // file may name any position.
+    constexpr int kSlotLimit = 1024;
+    std::array<int, kMaxSection + 1> widest{};
+    for (const LayoutEntry& e : std::as_const(m_entries)) {
+        if (e.position <= kSlotLimit)
+            widest[size_t(e.section)] = qMax(widest[size_t(e.section)], e.position);
+        else
+            m_slotsComplete = false;
+    }
+    for (int s = 1; s <= kMaxSection; ++s)
+        m_slotStart[size_t(s) + 1] = m_slotStart[size_t(s)] + widest[size_t(s)];
+    m_slots = QList<int>(m_slotStart[kMaxSection + 1], -1);
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const LayoutEntry& e = m_entries[i];
+        if (e.position <= kSlotLimit)
+            m_slots[m_slotStart[size_t(e.section)] + e.position - 1] = i;
+    }
+}
+
+int MessageLayout::findEntry(int section, int position) const
+{
+    const auto it = std::lower_bound(m_entries.cbegin(), m_entries.cend(), std::pair(section, position),
+                                     [](const LayoutEntry& e, const std::pair<int, int>& place) {
+                                         return e.section != place.first ? e.section < place.first
+                                                                         : e.position < place.second;
+                                     });
+    return it != m_entries.cend() && it->section == section && it->position == position
+        ? int(it - m_entries.cbegin())
+        : -1;
 }
 
 QStringList MessageLayout::fieldNames() const

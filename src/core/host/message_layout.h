@@ -44,6 +44,8 @@ struct LayoutEntry {
     // the characters the whole run holds (0 = unbounded).
     bool splitEnd = false;
     int splitWidth = 0;
+    // Split entries: the first of such a run.
+    bool splitStart = false;
 };
 
 // One message layout: entries sorted by section and position.
@@ -77,11 +79,29 @@ public:
     QStringList fieldNames() const;
     // How many names the entries have together (see LayoutEntry::nameOffset).
     int nameCount() const { return m_nameCount; }
+    // The index of the entry at that place, -1 where there is none.
+    int entryIndex(int section, int position) const
+    {
+        if (section < 1 || section > kMaxSection || position < 1)
+            return -1;
+        const int first = m_slotStart[size_t(section)];
+        const int width = m_slotStart[size_t(section) + 1] - first;
+        if (position <= width)
+            return m_slots[first + position - 1];
+        return m_slotsComplete ? -1 : findEntry(section, position);
+    }
     // Identifies the layout's content: copies share it, no other layout has it.
     quint64 id() const { return m_id; }
 
 private:
+    int findEntry(int section, int position) const;
+
     QList<LayoutEntry> m_entries;
+    // Entry indices by place: section s holds positions 1 to n from
+    // m_slotStart[s] on. Places far out are searched for instead.
+    QList<int> m_slots;
+    std::array<int, kMaxSection + 2> m_slotStart{};
+    bool m_slotsComplete = true;
     QChar m_splitSeparator;
     std::array<bool, kMaxSection + 1> m_freeText{};
     int m_nameCount = 0;

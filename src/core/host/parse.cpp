@@ -9,6 +9,10 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <climits>
 
@@ -18,10 +22,12 @@ namespace {
 
 using FieldType = ParseRecord::FieldType;
 
-const QString& leaseNames()
+bool isLeaseNames(const QString& name)
 {
-    static const QString name = QStringLiteral("LeaseNames");
-    return name;
+    // Length and first letter first: the compare without case is the costly part.
+    static const QString leaseNames = QStringLiteral("LeaseNames");
+    return name.size() == leaseNames.size() && (name.front().unicode() | 0x20) == u'l'
+        && name.compare(leaseNames, Qt::CaseInsensitive) == 0;
 }
 
 // A list seen as a record of text fields: every name is present, absent ones
@@ -131,8 +137,14 @@ bool toFieldValue(const Decoded& d, FieldType type, QVariant* out, QString* erro
             return false;
         }
     }
-    // Flags and numbers.
-    const qint64 money = d.tag == Decoded::Money ? d.number : d.tag == Decoded::Int ? d.number * 10000 : 0;
+    // Flags and numbers. A count read as an amount must fit the amount's range.
+    qint64 money = d.tag == Decoded::Money ? d.number : 0;
+    if (d.tag == Decoded::Int && (type == FieldType::Float || type == FieldType::Currency)
+        && (__builtin_mul_overflow(d.number, qint64(10000), &money) || money > FieldValue::kMoneyLimit
+            || money < -FieldValue::kMoneyLimit)) {
+        *error = QStringLiteral("'%1' is out of range").arg(d.number);
+        return false;
+    }
     switch (type) {
     case FieldType::Text:
         *out = d.tag == Decoded::Flag    ? QString(d.flag ? QStringLiteral("Y") : QStringLiteral("N"))
@@ -195,7 +207,7 @@ bool sameValue(const QVariant& current, const QVariant& next, FieldType type)
 // "not known to be equal", and the full conversion decides.
 bool unchanged(const QVariant& current, const Decoded& d, FieldType type)
 {
-    const int stored = current.typeId();
+    const int stored = FieldValue::typeOf(current);
     if (d.tag == Decoded::Money && (type == FieldType::Currency || type == FieldType::Float)) {
         if (stored == QMetaType::UnknownType)
             return d.number == 0;
@@ -229,48 +241,185 @@ int base36(QChar c)
 }
 
 // Trimmed, without the call when there is nothing to trim (the usual case).
-QStringView trimView(QStringView v)
+inline QStringView trimView(QStringView v)
 {
-    if (v.isEmpty() || (!v.front().isSpace() && !v.back().isSpace()))
+    // Printable ASCII at both ends is the usual case and needs no trimming.
+    const auto plain = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7f; };
+    if (v.isEmpty() || (plain(v.front()) && plain(v.back())))
+        return v;
+    if (!v.front().isSpace() && !v.back().isSpace())
         return v;
     return v.trimmed();
+}
+
+// Dates and Julian days by integer arithmetic (the proleptic Gregorian
+// calendar, as QDate counts): QDate's own conversions go through its calendar
+// machinery, and a message holds many dates.
+constexpr qint64 kJulianDayOf1970 = 2440588;
+
+qint64 julianDay(int year, int month, int day)
+{
+    const qint64 y = year - (month <= 2 ? 1 : 0);
+    const qint64 era = (y >= 0 ? y : y - 399) / 400;
+    const qint64 yoe = y - era * 400;
+    const qint64 doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468 + kJulianDayOf1970;
+}
+
+void civilDate(qint64 jd, int* year, int* month, int* day)
+{
+    const qint64 z = jd - kJulianDayOf1970 + 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 doe = z - era * 146097;
+    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const qint64 mp = (5 * doy + 2) / 153;
+    *day = int(doy - (153 * mp + 2) / 5 + 1);
+    *month = int(mp < 10 ? mp + 3 : mp - 9);
+    *year = int(yoe + era * 400 + (*month <= 2 ? 1 : 0));
 }
 
 // The date of a year and "mmdd"; invalid when there is no such day.
 QDate dateOf(int year, QStringView monthDay)
 {
     const auto two = [&](qsizetype at) { return (monthDay[at].unicode() - '0') * 10 + (monthDay[at + 1].unicode() - '0'); };
-    return QDate(year, two(0), two(2));
+    const int month = two(0);
+    const int day = two(2);
+    if (year < 1 || month < 1 || month > 12 || day < 1)
+        return QDate();
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0))
+        return QDate();
+    return QDate::fromJulianDay(julianDay(year, month, day));
+}
+
+// Equal texts; most are a few characters, compared here without a library call.
+inline bool sameText(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    const char* p = reinterpret_cast<const char*>(a.data());
+    const char* q = reinterpret_cast<const char*>(b.data());
+    qsizetype n = a.size() * qsizetype(sizeof(QChar));
+    for (; n >= 8; n -= 8, p += 8, q += 8) {
+        quint64 x;
+        quint64 y;
+        std::memcpy(&x, p, 8);
+        std::memcpy(&y, q, 8);
+        if (x != y)
+            return false;
+    }
+    for (; n > 0; n -= 2, p += 2, q += 2) {
+        quint16 x;
+        quint16 y;
+        std::memcpy(&x, p, 2);
+        std::memcpy(&y, q, 2);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+bool isSeparator(char16_t c)
+{
+    return c == u'$' || c == u'%' || c == u'^';
+}
+
+// The first of the message separators '$', '%' and '^' from p on, or end.
+// Every character of a message passes through here on both sides, so eight
+// are compared at a time where the processor can.
+const QChar* findSeparator(const QChar* p, const QChar* end)
+{
+#if defined(__SSE2__)
+    const __m128i dollar = _mm_set1_epi16(short(u'$'));
+    const __m128i percent = _mm_set1_epi16(short(u'%'));
+    const __m128i caret = _mm_set1_epi16(short(u'^'));
+    const auto hits = [&](const QChar* at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return unsigned(_mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(v, dollar), _mm_cmpeq_epi16(v, percent)), _mm_cmpeq_epi16(v, caret))));
+    };
+    if (end - p >= 8) {
+        for (; end - p >= 8; p += 8) {
+            if (const unsigned mask = hits(p))
+                return p + (__builtin_ctz(mask) >> 1);
+        }
+        if (p == end)
+            return end;
+        // The last characters in one more step that overlaps the ones seen.
+        const QChar* last = end - 8;
+        const unsigned mask = hits(last) >> (2 * (p - last));
+        return mask ? p + (__builtin_ctz(mask) >> 1) : end;
+    }
+#endif
+    for (; p < end; ++p) {
+        if (isSeparator(p->unicode()))
+            return p;
+    }
+    return end;
+}
+
+// Copies the text to `to` unless it holds a separator (false; what was copied
+// is then garbage beyond the message's length).
+bool copyWithoutSeparators(QStringView text, QChar* to)
+{
+    const QChar* from = text.data();
+    const qsizetype n = text.size();
+    if (n >= 8) {
+        if (findSeparator(from, from + n) != from + n)
+            return false;
+        std::copy_n(from, n, to);
+        return true;
+    }
+    // Short texts (most of them): one pass that copies and tests.
+    constexpr quint64 mask = 1 | (quint64(1) << (u'%' - u'$')) | (quint64(1) << (u'^' - u'$'));
+    bool clean = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned d = unsigned(from[i].unicode()) - u'$';
+        clean &= !(d < 64 && ((mask >> d) & 1));
+        to[i] = from[i];
+    }
+    return clean;
 }
 
 bool holdsSeparator(QStringView value, bool rest)
 {
     if (rest)
         return value.contains(QLatin1Char('%'));
-    // One test a character: '$', '%' and '^' are bits of a mask over the 64
-    // codes from '$' on.
-    constexpr quint64 mask = 1 | (quint64(1) << (u'%' - u'$')) | (quint64(1) << (u'^' - u'$'));
-    for (QChar c : value) {
-        const unsigned d = unsigned(c.unicode()) - u'$';
-        if (d < 64 && ((mask >> d) & 1))
-            return true;
-    }
-    return false;
+    return findSeparator(value.data(), value.data() + value.size()) != value.data() + value.size();
 }
 
-// A positive number in decimal, reusing out's buffer.
-void writeNumber(qint64 n, QString* out)
+// A number (not negative) in decimal, written at the end of buf.
+QStringView writeNumber(qint64 n, char16_t (&buf)[TParse::kDigitBuffer])
 {
-    char digits[20];
-    int count = 0;
+    char16_t* const end = buf + TParse::kDigitBuffer;
+    char16_t* p = end;
     do {
-        digits[count++] = char('0' + n % 10);
+        *--p = char16_t(u'0' + n % 10);
         n /= 10;
     } while (n > 0);
-    out->resize(count);
-    QChar* p = out->data();
-    for (int i = 0; i < count; ++i)
-        p[i] = QLatin1Char(digits[count - 1 - i]);
+    return QStringView(p, end - p);
+}
+
+// "yyyymmdd" in buf; empty for an invalid date or a year outside 1 to 9999.
+QStringView writeCompactDate(const QDate& date, char16_t (&buf)[TParse::kDigitBuffer])
+{
+    if (!date.isValid())
+        return {};
+    int y = 0;
+    int m = 0;
+    int d = 0;
+    civilDate(date.toJulianDay(), &y, &m, &d);
+    if (y < 1 || y > 9999)
+        return {};
+    const int parts[] = {y / 100, y % 100, m, d};
+    for (int i = 0; i < 4; ++i) {
+        buf[2 * i] = char16_t(u'0' + parts[i] / 10);
+        buf[2 * i + 1] = char16_t(u'0' + parts[i] % 10);
+    }
+    return QStringView(buf, 8);
 }
 
 QString separatorError(bool rest)
@@ -307,41 +456,46 @@ QString TParse::buildFromList(const NameValueList& list, const MessageLayout& la
 void TParse::reset(const MessageLayout& layout)
 {
     m_separator = layout.splitSeparator();
-    m_splits.clear();
+    m_splitCount = 0;
     m_errors.clear();
 }
 
-const QList<int>& TParse::resolve(const ParseRecord& record, const MessageLayout& layout)
+const TParse::Resolution& TParse::resolve(const ParseRecord& record, const MessageLayout& layout)
 {
     const quint64 fieldSetId = record.fieldSetId();
     if (fieldSetId != 0) {
         for (const Resolution& r : std::as_const(m_resolutions)) {
             if (r.layoutId == layout.id() && r.fieldSetId == fieldSetId)
-                return r.fields;
+                return r;
         }
     }
-    QList<int> fields(layout.nameCount(), -1);
+    Resolution r{layout.id(), fieldSetId, QList<int>(layout.nameCount(), -1),
+                 QList<FieldType>(layout.nameCount(), FieldType::Text)};
     for (const LayoutEntry& e : layout.entries()) {
         if (e.placeholder)
             continue;
-        for (int k = 0; k < e.names.size(); ++k)
-            fields[e.nameOffset + k] = record.indexOf(e.names[k]);
+        for (int k = 0; k < e.names.size(); ++k) {
+            const int field = record.indexOf(e.names[k]);
+            r.fields[e.nameOffset + k] = field;
+            if (field >= 0)
+                r.types[e.nameOffset + k] = record.type(field);
+        }
     }
     if (fieldSetId == 0) {
-        m_unresolved = std::move(fields);
+        m_unresolved = std::move(r);
         return m_unresolved;
     }
     constexpr int kKept = 8;
     if (m_resolutions.size() >= kKept)
         m_resolutions.removeFirst();
-    m_resolutions.append(Resolution{layout.id(), fieldSetId, std::move(fields)});
-    return m_resolutions.last().fields;
+    m_resolutions.append(std::move(r));
+    return m_resolutions.last();
 }
 
 QString TParse::build(const ParseRecord& record, const MessageLayout& layout, bool list)
 {
     reset(layout);
-    const QList<int>& fields = resolve(record, layout);
+    const QList<int>& fields = resolve(record, layout).fields;
     // Written through a pointer: a message is hundreds of small pieces.
     QString out(2048, Qt::Uninitialized);
     QChar* base = out.data();
@@ -361,13 +515,13 @@ QString TParse::build(const ParseRecord& record, const MessageLayout& layout, bo
     for (const LayoutEntry& entry : layout.entries()) {
         QStringView value;
         const int field = fields[entry.nameOffset];
-        // Most entries are text the record holds as text: no conversion, no copy.
-        if (entry.plainText && field >= 0 && record.textOf(field, &value)) {
+        // Most entries are text the record holds as text: no conversion, no
+        // copy; the separators are looked for while the text is copied.
+        const bool plain = entry.plainText && field >= 0 && record.textOf(field, &value);
+        if (plain) {
             value = trimView(value);
-            if (holdsSeparator(value, false)) {
-                conversionError(entry.name, value, separatorError(false));
-                continue;
-            }
+        } else if (entry.kind == FieldKind::Split && !entry.placeholder) {
+            value = splitPiece(record, entry, field);
         } else {
             value = entryValue(record, entry, fields, list, holder, scratch);
         }
@@ -376,11 +530,27 @@ QString TParse::build(const ParseRecord& record, const MessageLayout& layout, bo
         const int carets = entry.section - section;
         const int dollars = carets > 0 ? entry.position - 1 : entry.position - position;
         room(carets + dollars + value.size());
+        QChar* const at = base + length + carets + dollars;
+        if (plain) {
+            if (!copyWithoutSeparators(value, at)) {
+                conversionError(entry.name, value, separatorError(false));
+                continue;
+            }
+        }
         std::fill_n(base + length, carets, QLatin1Char('^'));
         length += carets;
         std::fill_n(base + length, dollars, QLatin1Char('$'));
         length += dollars;
-        std::copy_n(value.data(), value.size(), base + length);
+        if (plain) {
+            // copied above
+        } else if (entry.kind == FieldKind::Split) {
+            // The blanks of a split value travel as the separator.
+            QChar* to = base + length;
+            for (QChar c : value)
+                *to++ = c == QLatin1Char(' ') ? m_separator : c;
+        } else {
+            std::copy_n(value.data(), value.size(), base + length);
+        }
         length += value.size();
         section = entry.section;
         position = entry.position;
@@ -401,8 +571,6 @@ QStringView TParse::entryValue(const ParseRecord& record, const LayoutEntry& ent
 {
     if (entry.placeholder)
         return {};
-    if (entry.kind == FieldKind::Split)
-        return splitPiece(record, entry, fields[entry.nameOffset]);
     if (entry.names.size() == 1)
         return fieldValue(record, fields[entry.nameOffset], entry.name, entry.kind, list, holder, scratch);
     QStringList values;
@@ -417,6 +585,14 @@ QStringView TParse::entryValue(const ParseRecord& record, const LayoutEntry& ent
     return scratch;
 }
 
+const QVariant& TParse::valueOf(const ParseRecord& record, int field, QVariant& holder)
+{
+    if (const QVariant* stored = record.valueRef(field))
+        return *stored;
+    holder = record.value(field);
+    return holder;
+}
+
 QStringView TParse::fieldValue(const ParseRecord& record, int field, const QString& name, FieldKind kind, bool list,
                                QVariant& holder, QString& scratch)
 {
@@ -425,6 +601,7 @@ QStringView TParse::fieldValue(const ParseRecord& record, int field, const QStri
         return {};
     }
     QString error;
+    const QVariant* current = &holder;
     switch (kind) {
     case FieldKind::Text:
     case FieldKind::Msg:
@@ -436,8 +613,7 @@ QStringView TParse::fieldValue(const ParseRecord& record, int field, const QStri
             scratch = record.displayText(field);
             text = scratch;
         } else if (!record.textOf(field, &text)) {
-            holder = record.value(field);
-            scratch = FieldValue::text(holder);
+            scratch = FieldValue::text(valueOf(record, field, holder));
             text = scratch;
         }
         const bool rest = kind == FieldKind::Rest;
@@ -450,87 +626,111 @@ QStringView TParse::fieldValue(const ParseRecord& record, int field, const QStri
         return text;
     }
     case FieldKind::YesNo:
-        holder = record.value(field);
+        current = &valueOf(record, field, holder);
         // A list leaves out what it does not hold, flags included.
-        if (m_documentSubmission || (list && FieldValue::text(holder).trimmed().isEmpty()))
+        if (m_documentSubmission || (list && FieldValue::text(*current).trimmed().isEmpty()))
             return {};
-        return FieldValue::toBoolean(holder) ? QStringView(u"Y") : QStringView(u"N");
+        return FieldValue::toBoolean(*current) ? QStringView(u"Y") : QStringView(u"N");
     case FieldKind::Date: {
-        holder = record.value(field);
+        current = &valueOf(record, field, holder);
         QDate date;
-        if (!FieldValue::toDate(holder, &date, &error))
+        if (!FieldValue::toDate(*current, &date, &error))
             break;
-        FieldValue::formatDate(date, "yyyymmdd", &scratch);
-        return scratch;
+        return writeCompactDate(date, m_digits);
     }
     case FieldKind::Int: {
-        holder = record.value(field);
+        current = &valueOf(record, field, holder);
         qint64 n = 0;
-        if (!FieldValue::toInteger(holder, &n, &error))
+        if (!FieldValue::toInteger(*current, &n, &error))
             break;
-        if (m_documentSubmission && name.compare(leaseNames(), Qt::CaseInsensitive) == 0) {
+        if (m_documentSubmission && isLeaseNames(name)) {
             static const char16_t* const letters[] = {u"I", u"S", u"P", u"U"};
             return n >= 0 && n <= 3 ? QStringView(letters[n]) : QStringView();
         }
         if (n < 1)
             return {};
-        writeNumber(n, &scratch);
-        return scratch;
+        return writeNumber(n, m_digits);
     }
     case FieldKind::Cents:
     case FieldKind::Whole: {
-        holder = record.value(field);
+        current = &valueOf(record, field, holder);
         qint64 money = 0;
-        if (!FieldValue::toMoney(holder, &money, &error))
+        if (!FieldValue::toMoney(*current, &money, &error))
             break;
         const qint64 unit = kind == FieldKind::Cents ? 100 : 10000;
         if (money <= 0)
             return {};
-        writeNumber((money + unit / 2) / unit, &scratch);
-        return scratch;
+        return writeNumber((money + unit / 2) / unit, m_digits);
     }
     case FieldKind::Mdy: {
         scratch = record.displayText(field).trimmed();
         if (scratch.isEmpty())
             return {};
         const QDate date = FieldValue::parseDate(scratch);
-        if (date.isValid()) {
-            FieldValue::formatDate(date, "yyyymmdd", &scratch);
-            return scratch;
-        }
+        if (date.isValid())
+            return writeCompactDate(date, m_digits);
         conversionError(name, scratch, QStringLiteral("'%1' is not a valid date").arg(scratch));
         return {};
     }
     }
-    conversionError(name, FieldValue::text(holder), error);
+    conversionError(name, FieldValue::text(*current), error);
     return {};
 }
 
+TParse::Split& TParse::splitFor(const LayoutEntry& entry, int field)
+{
+    // Within a run the split in progress is the last one; a reply may leave a
+    // run's first entries empty, and a field whose runs are apart goes on
+    // where its last run ended, so otherwise it is found by name.
+    const auto same = [&](const Split& split) { return split.name == &entry.name || sameText(*split.name, entry.name); };
+    if (!entry.splitStart && m_splitCount > 0 && same(m_splits[m_splitCount - 1]))
+        return m_splits[m_splitCount - 1];
+    for (qsizetype i = m_splitCount - 1; i >= 0; --i) {
+        if (same(m_splits[i]))
+            return m_splits[i];
+    }
+    if (m_splitCount == m_splits.size())
+        m_splits.append(Split());
+    Split& split = m_splits[m_splitCount++];
+    split.name = &entry.name;
+    split.field = field;
+    if (!split.text.isEmpty())
+        split.text.resize(0); // keeps the buffer
+    split.source = QStringView();
+    split.used = 0;
+    return split;
+}
+
+// A view of the next piece of the split value; its blanks are not replaced yet.
 QStringView TParse::splitPiece(const ParseRecord& record, const LayoutEntry& entry, int field)
 {
-    Split* split = findSplit(entry.name);
-    if (!split) {
-        m_splits.append(Split{entry.name, field, QString(), 0, QString()});
-        split = &m_splits.last();
+    const qsizetype before = m_splitCount;
+    Split& split = splitFor(entry, field);
+    if (m_splitCount > before) {
         if (field < 0) {
             report(QStringLiteral("Field <%1> is not found").arg(entry.name));
         } else {
-            split->original = FieldValue::text(record.value(field)).trimmed();
-            if (holdsSeparator(split->original, false))
-                conversionError(entry.name, split->original, separatorError(false));
+            QStringView source;
+            if (!record.textOf(field, &source)) {
+                split.text = FieldValue::text(record.value(field));
+                source = split.text;
+            }
+            source = trimView(source);
+            if (holdsSeparator(source, false))
+                conversionError(entry.name, source, separatorError(false));
             else
-                split->text = QString(split->original).replace(QLatin1Char(' '), m_separator);
+                split.source = source;
         }
     }
-    const qsizetype left = split->text.size() - split->used;
+    const qsizetype left = split.source.size() - split.used;
     const qsizetype take = entry.width > 0 ? qMin<qsizetype>(entry.width, left) : left;
-    const QStringView piece = QStringView(split->text).mid(split->used, take);
-    split->used += take;
-    if (entry.splitEnd && split->used < split->text.size()) {
-        conversionError(entry.name, split->original,
+    const QStringView piece = split.source.mid(split.used, take);
+    split.used += take;
+    if (entry.splitEnd && split.used < split.source.size()) {
+        conversionError(entry.name, split.source,
                         QStringLiteral("The value is longer than the %1 characters the message holds for it")
                             .arg(entry.splitWidth));
-        split->used = split->text.size();
+        split.used = split.source.size();
     }
     return piece;
 }
@@ -561,103 +761,108 @@ void TParse::parseIntoList(NameValueList& list, const QString& reply, const Mess
 void TParse::parse(ParseRecord& record, const QString& reply, const MessageLayout& layout, bool list)
 {
     reset(layout);
-    const QList<int>& fields = resolve(record, layout);
+    const Resolution& resolution = resolve(record, layout);
     const QList<LayoutEntry>& entries = layout.entries();
-    const qsizetype count = entries.size();
-    qsizetype index = 0;
     int section = 1;
     int position = 1;
     bool freeText = layout.isFreeTextSection(section);
-    const QChar* text = reply.constData();
-    const qsizetype length = reply.size();
-    qsizetype start = 0;
+    const QChar* const text = reply.constData();
+    const QChar* const stop = text + reply.size();
+    const QChar* start = text;
 
-    const auto endField = [&](qsizetype end) {
+    const auto endField = [&](const QChar* end) {
         if (end <= start)
             return; // an empty field leaves the stored value alone
-        while (index < count
-               && (entries[index].section < section
-                   || (entries[index].section == section && entries[index].position < position)))
-            ++index;
-        if (index < count && entries[index].section == section && entries[index].position == position) {
+        const int index = layout.entryIndex(section, position);
+        if (index >= 0) {
             const LayoutEntry& entry = entries[index];
-            const int field = fields[entry.nameOffset];
-            if (entry.kind == FieldKind::Text && entry.plainText && field >= 0)
-                storeText(record, field, entry.name, trimView(QStringView(text + start, end - start)));
-            else
-                apply(record, entry, fields, QStringView(text + start, end - start), list);
+            const int field = resolution.fields[entry.nameOffset];
+            const QStringView raw(start, end - start);
+            if (entry.kind == FieldKind::Text && entry.plainText && field >= 0) {
+                const FieldType type = resolution.types[entry.nameOffset];
+                const QStringView value = trimView(raw);
+                // A reply mostly repeats what the record holds.
+                QStringView stored;
+                if (type == FieldType::Text && record.textOf(field, &stored) && sameText(stored, value))
+                    return;
+                storeText(record, field, type, entry.name, value);
+            } else {
+                apply(record, entry, resolution, raw, list);
+            }
         }
     };
 
     bool terminated = false;
-    for (qsizetype i = 0; i < length; ++i) {
-        // Most characters are field text: skip them in a tight loop.
-        char16_t c = text[i].unicode();
-        while (c != u'$' && c != u'%' && c != u'^') {
-            if (++i == length)
-                break;
-            c = text[i].unicode();
-        }
-        if (i == length)
+    for (const QChar* p = text;; ++p) {
+        // Most characters are field text: skip to the next separator at once.
+        p = findSeparator(p, stop);
+        if (p == stop)
             break;
+        const char16_t c = p->unicode();
         if (c == u'%') {
-            endField(i);
+            endField(p);
             terminated = true;
             break;
         }
         if (c == u'^' && !(list && freeText)) {
-            endField(i);
+            endField(p);
             if (section <= MessageLayout::kMaxSection)
                 ++section;
             position = 1;
             freeText = layout.isFreeTextSection(section);
-            start = i + 1;
+            start = p + 1;
         } else if (c == u'$' && !freeText) {
-            endField(i);
+            endField(p);
             if (position < INT_MAX)
                 ++position;
-            start = i + 1;
+            start = p + 1;
         }
     }
-    if (!terminated && length > 0) {
+    if (!terminated && !reply.isEmpty()) {
         // A cut reply keeps what it has: its last field counts as ended.
-        endField(length);
+        endField(stop);
         report(QStringLiteral("The host reply is not terminated by \"%\"; it was read up to its end"));
     }
 
-    for (Split& split : m_splits) {
+    for (qsizetype i = 0; i < m_splitCount; ++i) {
+        Split& split = m_splits[i];
         if (split.field < 0)
             continue;
-        split.text.replace(m_separator, QLatin1Char(' '));
-        storeText(record, split.field, split.name, split.text);
+        if (m_separator != QLatin1Char(' ') && split.text.contains(m_separator)) {
+            for (QChar& c : split.text) {
+                if (c == m_separator)
+                    c = QLatin1Char(' ');
+            }
+        }
+        storeText(record, split.field, record.type(split.field), *split.name, split.text);
     }
-    m_splits.clear();
+    m_splitCount = 0;
 }
 
-void TParse::apply(ParseRecord& record, const LayoutEntry& entry, const QList<int>& fields, QStringView raw,
+void TParse::apply(ParseRecord& record, const LayoutEntry& entry, const Resolution& resolution, QStringView raw,
                    bool list)
 {
     if (entry.placeholder)
         return;
+    const QList<int>& fields = resolution.fields;
     if (entry.kind == FieldKind::Rest) {
         const int field = fields[entry.nameOffset];
         if (field >= 0)
-            storeText(record, field, entry.name, raw);
+            storeText(record, field, resolution.types[entry.nameOffset], entry.name, raw);
         return;
     }
     const QStringView text = trimView(raw);
     if (entry.kind == FieldKind::Split) {
-        Split* split = findSplit(entry.name);
-        if (!split) {
-            m_splits.append(Split{entry.name, fields[entry.nameOffset], QString(), 0, QString()});
-            split = &m_splits.last();
-            split->text.reserve(entry.splitWidth > 0 ? entry.splitWidth : text.size());
-        }
-        split->text += text;
+        const qsizetype before = m_splitCount;
+        Split& split = splitFor(entry, fields[entry.nameOffset]);
+        if (m_splitCount > before && entry.splitWidth > 0)
+            split.text.reserve(entry.splitWidth);
+        split.text += text;
         return;
     }
     if (entry.names.size() == 1) {
-        applyValue(record, fields[entry.nameOffset], entry.name, entry.kind, text, list);
+        applyValue(record, fields[entry.nameOffset], resolution.types[entry.nameOffset], entry.name, entry.kind,
+                   text, list);
         return;
     }
     const QStringList parts = parseCommaText(text.toString());
@@ -665,14 +870,14 @@ void TParse::apply(ParseRecord& record, const LayoutEntry& entry, const QList<in
         const int field = fields[entry.nameOffset + k];
         const QString part = k < parts.size() ? parts[k] : QString();
         if (!part.isEmpty())
-            applyValue(record, field, entry.names[k], entry.kind, part, list);
+            applyValue(record, field, resolution.types[entry.nameOffset + k], entry.names[k], entry.kind, part, list);
         else if (field >= 0 && !FieldValue::text(record.value(field)).isEmpty())
             store(record, field, entry.names[k], QVariant(), QString()); // missing parts clear their field
     }
 }
 
-void TParse::applyValue(ParseRecord& record, int field, const QString& name, FieldKind kind, QStringView text,
-                        bool list)
+void TParse::applyValue(ParseRecord& record, int field, FieldType type, const QString& name, FieldKind kind,
+                        QStringView text, bool list)
 {
     if (field < 0)
         return; // the record does not carry this field
@@ -681,16 +886,19 @@ void TParse::applyValue(ParseRecord& record, int field, const QString& name, Fie
     case FieldKind::Text:
     case FieldKind::Split:
     case FieldKind::Rest:
-        storeText(record, field, name, text);
+        storeText(record, field, type, name, text);
         return;
     case FieldKind::Msg:
         if (list)
-            storeText(record, field, name, decodeMessageText(text));
+            storeText(record, field, type, name, decodeMessageText(text));
         else
-            storeText(record, field, name, text);
+            storeText(record, field, type, name, text);
         return;
     case FieldKind::Disp:
-        storeDisplayText(record, field, name, text.toString(), text.toString());
+    {
+        const QString shown = text.toString();
+        storeDisplayText(record, field, name, shown, shown);
+    }
         return;
     case FieldKind::Mdy: {
         QString shown;
@@ -729,7 +937,7 @@ void TParse::applyValue(ParseRecord& record, int field, const QString& name, Fie
         d.tag = Decoded::Int;
         if (!wholeNumber(text, &d.number))
             d.number = 0;
-        if (text.size() == 1 && name.compare(leaseNames(), Qt::CaseInsensitive) == 0) {
+        if (text.size() == 1 && isLeaseNames(name)) {
             const char16_t c = text[0].unicode();
             if (c == u'S')
                 d.number = 1;
@@ -761,8 +969,8 @@ void TParse::applyValue(ParseRecord& record, int field, const QString& name, Fie
         break;
     }
     }
-    const FieldType type = record.type(field);
-    if (unchanged(record.value(field), d, type))
+    QVariant holder;
+    if (unchanged(valueOf(record, field, holder), d, type))
         return;
     QVariant value;
     QString error;
@@ -775,20 +983,20 @@ void TParse::applyValue(ParseRecord& record, int field, const QString& name, Fie
 
 // Text for a field: compared and stored as it is in a text field, converted to
 // the field's type otherwise.
-void TParse::storeText(ParseRecord& record, int field, const QString& name, QStringView text)
+void TParse::storeText(ParseRecord& record, int field, FieldType type, const QString& name, QStringView text)
 {
-    if (record.type(field) != FieldType::Text) {
+    if (type != FieldType::Text) {
         QVariant value;
         QString error;
         const QString t = text.toString();
-        if (FieldValue::fromText(t, record.type(field), &value, &error))
+        if (FieldValue::fromText(t, type, &value, &error))
             store(record, field, name, value, t);
         else
             conversionError(name, t, error);
         return;
     }
     QStringView stored;
-    if (record.textOf(field, &stored) ? stored == text : FieldValue::text(record.value(field)) == text)
+    if (record.textOf(field, &stored) ? sameText(stored, text) : FieldValue::text(record.value(field)) == text)
         return;
     try {
         record.setValue(field, text.toString());
@@ -816,17 +1024,6 @@ void TParse::storeDisplayText(ParseRecord& record, int field, const QString& nam
     } catch (const RazError& e) {
         conversionError(name, text, e.text());
     }
-}
-
-TParse::Split* TParse::findSplit(const QString& name)
-{
-    // A run's entries carry one spelling of the field's name, and the split
-    // in progress is the last one.
-    for (qsizetype i = m_splits.size() - 1; i >= 0; --i) {
-        if (m_splits[i].name == name)
-            return &m_splits[i];
-    }
-    return nullptr;
 }
 
 QString TParse::decodeMessageText(QStringView text)

@@ -45,46 +45,61 @@ public:
     // character (first digit x 16 + second); "=00" stays as it is.
     static QString decodeMessageText(QStringView text);
 
+    // Room for the digits of a number or a date written while building.
+    static constexpr int kDigitBuffer = 24;
+
 private:
     struct Split {
-        QString name;
+        const QString* name = nullptr; // the run's entry name; the layout outlives the message
         int field = -1;
-        QString text;      // building: the value with its blanks replaced; parsing: the parts so far
-        qsizetype used = 0; // building: how much of text went out already
-        QString original;  // building: the value as the field held it
+        QString text;       // parsing: the parts so far; building: the value when the record gave no view
+        QStringView source; // building: the trimmed value, blanks not yet replaced
+        qsizetype used = 0; // building: how much of source went out already
     };
-    // The record's field index for every entry name of a layout.
+    // The record's field index and type for every entry name of a layout.
     struct Resolution {
         quint64 layoutId = 0;
         quint64 fieldSetId = 0;
         QList<int> fields;
+        QList<ParseRecord::FieldType> types;
     };
 
-    const QList<int>& resolve(const ParseRecord& record, const MessageLayout& layout);
+    const Resolution& resolve(const ParseRecord& record, const MessageLayout& layout);
     QString build(const ParseRecord& record, const MessageLayout& layout, bool list);
     void parse(ParseRecord& record, const QString& reply, const MessageLayout& layout, bool list);
     QStringView entryValue(const ParseRecord& record, const LayoutEntry& entry, const QList<int>& fields, bool list,
                            QVariant& holder, QString& scratch);
     QStringView fieldValue(const ParseRecord& record, int field, const QString& name, FieldKind kind, bool list,
                            QVariant& holder, QString& scratch);
+    // The field's value, without a copy where the record allows it.
+    static const QVariant& valueOf(const ParseRecord& record, int field, QVariant& holder);
     QStringView splitPiece(const ParseRecord& record, const LayoutEntry& entry, int field);
-    void apply(ParseRecord& record, const LayoutEntry& entry, const QList<int>& fields, QStringView raw, bool list);
-    void applyValue(ParseRecord& record, int field, const QString& name, FieldKind kind, QStringView text, bool list);
-    void storeText(ParseRecord& record, int field, const QString& name, QStringView text);
+    void apply(ParseRecord& record, const LayoutEntry& entry, const Resolution& resolution, QStringView raw,
+               bool list);
+    void applyValue(ParseRecord& record, int field, ParseRecord::FieldType type, const QString& name,
+                    FieldKind kind, QStringView text, bool list);
+    void storeText(ParseRecord& record, int field, ParseRecord::FieldType type, const QString& name,
+                   QStringView text);
     void store(ParseRecord& record, int field, const QString& name, const QVariant& value, QStringView text);
     void storeDisplayText(ParseRecord& record, int field, const QString& name, const QString& displayText,
                           const QString& text);
-    Split* findSplit(const QString& name);
+    // The split of a run's entry: the one in progress within a run, found by
+    // name or started at a run's first entry.
+    Split& splitFor(const LayoutEntry& entry, int field);
     void conversionError(const QString& name, QStringView text, const QString& error);
     void report(const QString& text);
     void reset(const MessageLayout& layout);
 
     QChar m_separator = QLatin1Char('_');
+    // Splits of the message in hand are the first m_splitCount; the rest keep
+    // their buffers for the next message.
     QList<Split> m_splits;
+    qsizetype m_splitCount = 0;
     QStringList m_errors;
     QList<Resolution> m_resolutions;
-    QList<int> m_unresolved;
+    Resolution m_unresolved;
     bool m_documentSubmission = false;
+    char16_t m_digits[kDigitBuffer] = {};
 };
 
 } // namespace raz

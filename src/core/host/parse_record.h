@@ -41,6 +41,14 @@ public:
         return false;
     }
 
+    // The stored value without copying it, where the record holds it as
+    // value() returns it; nullptr where it does not. Valid until the record changes.
+    virtual const QVariant* valueRef(int field) const
+    {
+        Q_UNUSED(field);
+        return nullptr;
+    }
+
     // An id of the record's set of fields (names, order, types), or 0. A record
     // whose fields stay put for a while returns an id no other field set ever
     // had (newFieldSetId), and changes it whenever its fields change; the codec

@@ -58,12 +58,14 @@ void ValueRecord::setValue(int field, const QVariant& value)
 
 bool ValueRecord::textOf(int field, QStringView* text) const
 {
-    const QVariant& v = m_fields.at(field).value;
-    if (v.typeId() == QMetaType::QString) {
+    const Field& f = m_fields.at(field);
+    const QVariant& v = f.value;
+    const int type = FieldValue::typeOf(v);
+    if (type == QMetaType::QString) {
         *text = *static_cast<const QString*>(v.constData());
         return true;
     }
-    if (!v.isValid() && m_fields.at(field).type == FieldType::Text) {
+    if (type == QMetaType::UnknownType && f.type == FieldType::Text) {
         *text = QStringView();
         return true;
     }

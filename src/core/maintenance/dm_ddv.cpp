@@ -1,6 +1,7 @@
 #include "maintenance/dm_ddv.h"
 
 #include "app/company.h"
+#include "app/zazavizavidivav.h"
 #include "data/database.h"
 #include "data/dm_data_dictionary.h"
 #include "data/query.h"
@@ -11,6 +12,7 @@
 #include "validation/cdv_combo_item_list.h"
 #include "validation/company_map_translate.h"
 #include "validation/cdv_scheme.h"
+#include "vin/vin_explosion_host.h"
 
 namespace raz {
 
@@ -34,6 +36,7 @@ TdmDDV::TdmDDV(QObject* parent)
     m_exGeneralGUI = makeEngine("exGeneralGUI", QString());
     m_exGeneralGUI->setOnZipExplosion({});
     m_exGeneralGUI->setUIMode(true);
+    m_exDefault->setOnVINExplosion([this](TCDV&, const QString& vin, QStringList& values) { ExplodeVIN(vin, values); });
     m_exCompany->setOnMapTranslate([](TCDV&, const QString& map, QString& value) { value = companyMapTranslate(map, value); });
 
     m_rowRules = new TMaintenanceRowRules(this);
@@ -89,6 +92,14 @@ TCDV* TdmDDV::makeEngine(const char* name, const QString& hintSet)
         ExplodeZIP(zip, city, state, county, index);
     });
     return e;
+}
+
+void TdmDDV::ExplodeVIN(const QString& vin, QStringList& values)
+{
+    if (!m_vinHost)
+        m_vinHost = std::make_unique<VinExplosionHost>(VinExplosionHost::clientFactory(
+            app().TblsPath(), TFormActiveVinExplosion::choiceFromSetting(app().VINDecoder())));
+    m_vinHost->ExplodeVIN(vin, values);
 }
 
 void TdmDDV::setComboQueryFile(const QString& fileName)

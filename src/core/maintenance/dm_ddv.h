@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace raz {
@@ -13,6 +14,7 @@ class TCDVEncBase;
 class TCDVScheme;
 class TMaintenanceRowRules;
 class TQuery;
+class VinExplosionHost;
 
 // The maintenance data module every window shares: the one scheme and the
 // one combo list of the program, the validation engines of the maintenance
@@ -50,6 +52,12 @@ public:
     // The combo-list file of the signed-on company (the sign-on chooses it).
     void setComboQueryFile(const QString& fileName);
 
+    // The shared VIN explosion every engine's VIN handler calls: the VIN
+    // decoder object is made on first use (a failure is tried again at the
+    // next VIN) and fills the values with key=value lines. Throws RazError
+    // when no decoder can be made or the decoded year is no date.
+    void ExplodeVIN(const QString& vin, QStringList& values);
+
     // Runs a window's customisation section with the general engine: the
     // section may hide, disable, caption or colour the window's controls
     // (found by name from the window). A missing section does nothing.
@@ -69,6 +77,7 @@ private:
     TCDV* m_exGeneralGUI = nullptr;
     TQuery* m_qryCompany = nullptr;
     TMaintenanceRowRules* m_rowRules = nullptr;
+    std::unique_ptr<VinExplosionHost> m_vinHost;
 };
 
 } // namespace raz

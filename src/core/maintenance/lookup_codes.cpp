@@ -2,6 +2,8 @@
 
 #include "data/database.h"
 
+#include <QSqlQuery>
+
 namespace raz {
 
 namespace {
@@ -32,6 +34,17 @@ QString LookupCodes::code(const QString& group, const QString& description)
                     .arg(tblsTable("lookup")),
                 {group, description.trimmed()})
         .toString();
+}
+
+QList<QPair<QString, QString>> LookupCodes::translations(const QString& group)
+{
+    QList<QPair<QString, QString>> rows;
+    QSqlQuery q = TDatabase::instance().exec(
+        QStringLiteral("SELECT Flag1, Description FROM %1 WHERE TableName = ? ORDER BY SortOrder, Code").arg(tblsTable("lookup")),
+        {group});
+    while (q.next())
+        rows.append({q.value(0).toString().trimmed(), q.value(1).toString()});
+    return rows;
 }
 
 QString LookupCodes::flag(const QString& group, const QString& code, int number)

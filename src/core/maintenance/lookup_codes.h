@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace raz {
@@ -13,6 +15,9 @@ public:
     static QString description(const QString& group, const QString& code);
     // The code whose description equals the text (without regard to case); empty when none.
     static QString code(const QString& group, const QString& description);
+    // A translation group's rows in display order: Flag1 (the code a text
+    // stands for) and Description (the text).
+    static QList<QPair<QString, QString>> translations(const QString& group);
     // Flag1 to Flag3 of a code's row; empty when absent.
     static QString flag(const QString& group, const QString& code, int number);
     // Plate types: the UID whose description equals the text (without regard to case).

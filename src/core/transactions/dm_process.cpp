@@ -12,6 +12,7 @@
 #include "data/query.h"
 #include "data/sql_transaction.h"
 #include "data/table.h"
+#include "maintenance/dm_ddv.h"
 #include "maintenance/explode_zip.h"
 #include "transactions/transaction_status.h"
 #include "validation/cdv.h"
@@ -637,23 +638,40 @@ void TdmProcess::regtVinExplosion(const QString& vin, QStringList& values)
 {
     if (m_vinExplosion) {
         m_vinExplosion(vin, values);
+    } else if (TdmDDV* ddv = TdmDDV::current()) {
+        ddv->ExplodeVIN(vin, values);
     } else {
+        // Without the maintenance module (raz-cli, imports) the module decodes itself.
         if (!m_vinHost)
-            m_vinHost = std::make_unique<VinExplosionHost>(VinExplosionHost::standardFactory(
+            m_vinHost = std::make_unique<VinExplosionHost>(VinExplosionHost::clientFactory(
                 app().TblsPath(), TFormActiveVinExplosion::choiceFromSetting(app().VINDecoder())));
         m_vinHost->ExplodeVIN(vin, values);
     }
-    // The registration keeps two-letter vehicle types.
+    RegtVinValues(values);
+}
+
+void TdmProcess::RegtVinValues(QStringList& values)
+{
     for (QString& line : values) {
-        if (!line.startsWith(QLatin1String("Type="), Qt::CaseInsensitive))
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
             continue;
-        const QString type = line.mid(5);
-        if (type == QLatin1String("P"))
-            line = QStringLiteral("Type=PA");
-        else if (type == QLatin1String("M"))
-            line = QStringLiteral("Type=MC");
-        else if (type == QLatin1String("T"))
-            line = QStringLiteral("Type=TK");
+        const QStringView key = QStringView(line).left(eq);
+        const QString value = line.mid(eq + 1);
+        if (key.compare(QLatin1String("Type"), Qt::CaseInsensitive) == 0) {
+            // The registration keeps two-letter vehicle types.
+            if (value == QLatin1String("P"))
+                line = QStringLiteral("Type=PA");
+            else if (value == QLatin1String("M"))
+                line = QStringLiteral("Type=MC");
+            else if (value == QLatin1String("T"))
+                line = QStringLiteral("Type=TK");
+        } else if (key.compare(QLatin1String("Weight"), Qt::CaseInsensitive) == 0) {
+            // 9999 and 0 are how the decoders say they know no weight: the
+            // field stays empty rather than holding the marker.
+            if (value == QLatin1String("9999") || value == QLatin1String("0"))
+                line = line.left(eq + 1);
+        }
     }
 }
 

@@ -127,6 +127,10 @@ public:
     // explosion may be installed (the maintenance data module's, tests).
     using VinExplosion = std::function<void(const QString& vin, QStringList& values)>;
     void setVinExplosion(VinExplosion explosion) { m_vinExplosion = std::move(explosion); }
+    // The registration's reading of the explosion's lines: the decoder's
+    // vehicle types P, M and T become PA, MC and TK; an unknown weight (0 or
+    // 9999) becomes empty.
+    static void RegtVinValues(QStringList& values);
     // The registration engine's VIN explosion (key=value lines); throws RazError when no decoder works.
     void ExplodeVIN(const QString& vin, QStringList& values) { regtVinExplosion(vin, values); }
     TRegtMapTranslator& translator() { return m_translator; }

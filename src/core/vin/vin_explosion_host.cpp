@@ -3,6 +3,7 @@
 #include "app/clock.h"
 #include "app/prompt.h"
 #include "app/raz_error.h"
+#include "vin/lookup_table_vin_lookup.h"
 #include "vin/mox_vin_explosion.h"
 #include "vin/vpic_location.h"
 
@@ -34,6 +35,17 @@ VinExplosionHost::Factory VinExplosionHost::standardFactory(const QString& table
         else
             web = std::make_unique<UnconfiguredVinWebDecoder>();
         return std::make_unique<TFormActiveVinExplosion>(std::move(local), std::move(web), choice);
+    };
+}
+
+VinExplosionHost::Factory VinExplosionHost::clientFactory(const QString& tablesFolder,
+                                                          TFormActiveVinExplosion::Choice choice, TGateway* gateway)
+{
+    auto lookup = std::make_shared<std::unique_ptr<LookupTableVinLookup>>();
+    return [tablesFolder, choice, gateway, lookup]() {
+        if (!*lookup)
+            *lookup = std::make_unique<LookupTableVinLookup>();
+        return standardFactory(tablesFolder, choice, lookup->get(), gateway)();
     };
 }
 

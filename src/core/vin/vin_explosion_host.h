@@ -27,6 +27,11 @@ public:
     // gateway are borrowed; nullptr lookup: items as decoded.
     static Factory standardFactory(const QString& tablesFolder, TFormActiveVinExplosion::Choice choice,
                                    const VinLookup* lookup = nullptr, TGateway* gateway = nullptr);
+    // The client's factory: the standard one with the items translated into
+    // the codes of the client's lists by the lookup table (read when the
+    // decoder is created, kept while the factory lives).
+    static Factory clientFactory(const QString& tablesFolder, TFormActiveVinExplosion::Choice choice,
+                                 TGateway* gateway = nullptr);
 
     // The decoder object, created when missing. Creation errors are swallowed
     // (nullptr; the next call tries again); lastCreationError() tells why.

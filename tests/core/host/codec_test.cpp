@@ -355,6 +355,44 @@ TEST_F(Codec, KindsStoreTypedValuesInRecords)
     EXPECT_TRUE(prompt.texts().isEmpty());
 }
 
+// The codec converts dates by its own arithmetic: every day of the years
+// around the calendar's turning points, and both ends of the range, must agree
+// with QDate both ways.
+TEST_F(Codec, DatesTravelAsQDateCountsThem)
+{
+    const MessageLayout layout = layoutOf("1 1 0 F date");
+    ValueRecord out = oneField(FieldType::Date);
+    ValueRecord in = oneField(FieldType::Date);
+    const auto check = [&](const QDate& date) {
+        out.setValue(0, date);
+        const QString text = codec.buildFromRecord(out, layout);
+        ASSERT_EQ(text, date.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('%')) << qPrintable(date.toString());
+        codec.parseIntoRecord(in, text, layout);
+        ASSERT_EQ(in.value(0).toDate(), date) << qPrintable(text);
+    };
+    for (const int year : {1, 4, 99, 100, 1600, 1899, 1900, 1999, 2000, 2024, 2100, 2400, 9999}) {
+        for (QDate d(year, 1, 1); d.year() == year; d = d.addDays(1))
+            check(d);
+    }
+    // No such day: the text is refused with the date error.
+    for (const char* bad : {"20230229", "19000229", "20241301", "20240431", "00000101", "20240100"}) {
+        codec.parseIntoRecord(in, str(bad) + QLatin1Char('%'), layout);
+        EXPECT_EQ(codec.errors().size(), 1) << bad;
+    }
+    EXPECT_EQ(in.value(0).toDate(), QDate(9999, 12, 31));
+}
+
+// A count stored in an amount field must fit the amount's range (a fuzzed
+// reply once overflowed the conversion).
+TEST_F(Codec, HugeCountInAnAmountFieldIsOutOfRange)
+{
+    ValueRecord record = oneField(FieldType::Currency, 5.0);
+    codec.parseIntoRecord(record, str("4444444444444444444%"), layoutOf("1 1 0 F int"));
+    EXPECT_EQ(record.value(0), QVariant(5.0));
+    EXPECT_EQ(prompt.texts(),
+              QStringList(str("FieldName:F; FieldText:4444444444444444444\n'4444444444444444444' is out of range")));
+}
+
 TEST_F(Codec, EqualValuesAreNotStoredAgain)
 {
     const MessageLayout layout = layoutOf("1 1 0 Amount cents\n1 2 0 When date\n1 3 0 Flag yn\n1 4 0 Count int\n1 5 0 Name");

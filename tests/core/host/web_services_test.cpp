@@ -117,7 +117,7 @@ TEST_F(WebServicesTest, NmvtisSendsTheVehiclesTitleHistoryAsAPdf)
     EXPECT_TRUE(file.read(5) == "%PDF-");
     file.close();
     const QString text = pdfText(p.reportPath());
-    for (const char* expected : {"2GNFLHE31F6290159", "2015 Chevrolet Equinox", "T5104229", "S7100583", "19R004417",
+    for (const char* expected : {"2GNFLHE31F6290159", "2015 CHEVROLET EQUINOX", "T5104229", "S7100583", "19R004417",
                                  "SALVAGE", "FLOOD", "REBUILT", "41,877 mi", "Midwest Mutual Insurance",
                                  "Total loss: flood damage", "09/03/2017", "Demo Motors (DEMO01)"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();

@@ -7,6 +7,9 @@
 #include "support/app_root.h"
 #include "support/scripted_prompt.h"
 #include "validation/cdv.h"
+#include "vin/vpic_location.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -72,4 +75,18 @@ TEST_F(DmDDVTest, TheCompanyEngineExplodesTheZipAndKeepsAnIncompleteCompanyOut)
 }
 
 } // namespace
+// The defaults engine explodes a VIN through the module's shared explosion,
+// in the codes of the client's lists (the vehicle type as the decoder letter).
+TEST_F(DmDDVTest, DefaultsEngineExplodesTheVinInTheListsCodes)
+{
+    if (!QFileInfo::exists(VpicLocation::databasePath()))
+        GTEST_SKIP() << "the vPIC database is not installed (scripts/setup installs it)";
+    TCDV& e = ddv->exDefault();
+    ASSERT_TRUE(bool(e.OnVINExplosion()));
+    QStringList values;
+    e.OnVINExplosion()(e, QStringLiteral("1HGCM82633A004352"), values);
+    EXPECT_EQ(values.join(QLatin1Char(' ')), QStringLiteral("Type=P Make=HOND Fuel=G Year=2003 Body=CP Model=Accord "
+                                                            "Price= Weight=5000 VALID=TRUE"));
+}
+
 } // namespace raz::test

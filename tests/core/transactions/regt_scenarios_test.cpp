@@ -5,6 +5,10 @@
 #include "process_fixture.h"
 
 #include "data/database.h"
+#include "transactions/dm_process.h"
+#include "vin/vpic_location.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -189,6 +193,40 @@ TEST_F(RegtScenarios, EmissionNumberIsRequiredInLakeCountyForOlderVehicles)
     EXPECT_EQ(keyNew(QStringLiteral("E2"), QStringLiteral("N"),
                      kVehicle + lake + kSale + kRegistration + kNoLiens + Values{{"OutOfStateTitle", "E1234567"}}),
               "Ready to Send");
+}
+
+// Keying the VIN alone fills the vehicle from the local decoder, in the codes
+// of the registration's lists.
+TEST_F(RegtScenarios, KeyingTheVinFillsTheVehicleInTheListsCodes)
+{
+    if (!QFileInfo::exists(raz::VpicLocation::databasePath()))
+        GTEST_SKIP() << "the vPIC database is not installed (scripts/setup installs it)";
+    keyNew(QStringLiteral("V1"), QStringLiteral("N"), {{"VehVIN", "1HGCM82633A004352"}});
+    const struct {
+        const char* field;
+        const char* value;
+    } filled[] = {{"VehYear", "2003"}, {"VehMake", "HOND"}, {"VehModel", "Accord"}, {"VehBody", "CP"},
+                  {"VehFuel", "G"},    {"VehType", "PA"},   {"VehGVW", "5000"}};
+    for (const auto& f : filled)
+        EXPECT_EQ(value(f.field), f.value) << f.field;
+}
+
+TEST(RegtVinValues, VehicleTypesBecomeTwoLettersAndUnknownWeightsEmpty)
+{
+    const struct {
+        const char* line;
+        const char* read;
+    } cases[] = {
+        {"Type=P", "Type=PA"},     {"Type=M", "Type=MC"},       {"Type=T", "Type=TK"},
+        {"Type=BU", "Type=BU"},    {"Type=PA", "Type=PA"},      {"Type=", "Type="},
+        {"type=P", "Type=PA"},     {"Make=P", "Make=P"},        {"Weight=9999", "Weight="},
+        {"Weight=0", "Weight="},   {"Weight=6000", "Weight=6000"}, {"VALID=TRUE", "VALID=TRUE"},
+    };
+    for (const auto& c : cases) {
+        QStringList values = {QString::fromLatin1(c.line)};
+        raz::TdmProcess::RegtVinValues(values);
+        EXPECT_EQ(values.join(QLatin1Char('|')).toStdString(), c.read) << c.line;
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host_registry.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -8,18 +10,6 @@
 namespace raz::testhost {
 
 class HostStore;
-
-// A vehicle the host's title registry knows.
-struct RegisteredVehicle {
-    QString vin;
-    int year = 0;
-    QString make;
-    QString model;
-    QString body;
-    QString color;
-    QString titleState;  // state of the current title
-    QString titleNumber; // number of the current title
-};
 
 // One entry of a vehicle's title history.
 struct TitleEvent {
@@ -39,29 +29,26 @@ struct TitleEvent {
     static std::optional<Kind> kindFromName(const QString& name);
 };
 
-// The host's vehicle and title registry: vehicles by VIN with their title
-// history (titles issued, brands, odometer readings, junk, salvage and
-// insurance reports), in the host's store. Made with a few vehicles on first
-// use so that a fresh host has title histories to report.
-class VehicleRegistry {
+// The national title history of the state registry's vehicles (titles issued,
+// brands, odometer readings, junk, salvage and insurance reports), as the
+// NMVTIS service reports it. The vehicles themselves are the registry's: this
+// keeps only their history, in the host's store.
+class TitleHistory {
 public:
-    explicit VehicleRegistry(HostStore& store);
+    TitleHistory(HostStore& store, const HostRegistry& registry);
 
-    std::optional<RegisteredVehicle> vehicle(const QString& vin) const;
-    QList<RegisteredVehicle> vehicles() const;
     // The vehicle's history, oldest first.
     QList<TitleEvent> events(const QString& vin) const;
-
-    // Adds or replaces a vehicle (its history stays).
-    void putVehicle(const RegisteredVehicle& vehicle);
-    // Adds an entry to a registered vehicle's history; throws RazError for an unknown VIN.
+    // Adds an entry to a registered vehicle's history; throws RazError for a
+    // VIN the registry does not know or an entry without a valid date.
     void addEvent(const QString& vin, const TitleEvent& event);
+    // A title the state issued to the vehicle (its number, state, date and
+    // reading) enters the history unless it is the vehicle's last title already.
+    void recordTitle(const HostRegistry::Vehicle& vehicle);
 
 private:
-    void createSchema();
-    void seed();
-
     HostStore& m_store;
+    const HostRegistry& m_registry;
 };
 
 } // namespace raz::testhost
