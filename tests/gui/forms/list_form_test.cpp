@@ -10,6 +10,7 @@
 #include "gui/forms/sql_grid.h"
 
 #include <QAction>
+#include <QFile>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -88,8 +89,14 @@ protected:
 
 TEST_F(ListFormTest, ColumnsWidthsAndSortComeFromThePreferences)
 {
-    writePrefs({QStringLiteral("Control=80;A;Control No;;F"), QStringLiteral("Name=wide;;Owner;;F"), QStringLiteral("Id=5;;Id;;F"),
-                QStringLiteral(" =40;;Nothing;;F")});
+    writePrefs({QStringLiteral("Control=80;A;Control No;;F"), QStringLiteral("Name=wide;;Owner;;F"), QStringLiteral("Id=5;;Id;;F")});
+    {
+        // A line without a field name, as a hand-edited file may hold (the
+        // settings store refuses to write one).
+        QFile file(app().namedIni(QStringLiteral("userprefs.ini"))->fileName());
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(" =40;;Nothing;;F\n");
+    }
     open();
     EXPECT_EQ(window->model().columnFields(), (QStringList{"Control", "Name", "Id"}));
     EXPECT_EQ(window->model().headerData(0, Qt::Horizontal).toString(), QStringLiteral("Control No"));
