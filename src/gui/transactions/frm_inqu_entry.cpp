@@ -76,6 +76,15 @@ TfrmInquEntry::ControlNumberAsker& changeAsker()
     };
     return asker;
 }
+bool openWithDesktop(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
+}
+TfrmInquEntry::Opener& opener()
+{
+    static TfrmInquEntry::Opener open = &openWithDesktop;
+    return open;
+}
 TfrmInquEntry::DealerPicker& dealerPicker()
 {
     static TfrmInquEntry::DealerPicker picker = [](QWidget* parent) -> std::optional<QVariantMap> {
@@ -228,6 +237,11 @@ TfrmInquEntry::~TfrmInquEntry()
 TdmProcess& TfrmInquEntry::process() const
 {
     return m_module->process();
+}
+
+void TfrmInquEntry::setOpener(Opener open)
+{
+    opener() = open ? std::move(open) : Opener(&openWithDesktop);
 }
 
 void TfrmInquEntry::setReferenceAsker(ReferenceAsker asker)
@@ -458,11 +472,11 @@ void TfrmInquEntry::NMVTISReport()
         if (!QFile::exists(copy))
             QFile::copy(params.reportPath(), copy);
         QFile::remove(params.reportPath());
-        QDesktopServices::openUrl(QUrl::fromLocalFile(copy));
+        opener()(QUrl::fromLocalFile(copy));
     } else if (!params.ReportAddress.isEmpty()) {
         const QUrl url(params.ReportAddress);
         if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))
-            QDesktopServices::openUrl(url);
+            opener()(url);
     } else {
         Prompt::current().error(params.Message);
     }
