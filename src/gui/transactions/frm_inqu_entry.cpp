@@ -33,6 +33,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -268,6 +269,22 @@ void TfrmInquEntry::showEvent(QShowEvent* event)
         engine()->Refresh();
     }
     updateState();
+}
+
+void TfrmInquEntry::changeEvent(QEvent* event)
+{
+    TCustomEntryForm::changeEvent(event);
+    // Leaving the window shows its work in the inquiry list.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        entryrecord::refreshLists(this, "raz::TfrmInquList", value(QStringLiteral("Reference")));
+}
+
+void TfrmInquEntry::closeEvent(QCloseEvent* event)
+{
+    const QString reference = value(QStringLiteral("Reference"));
+    TCustomEntryForm::closeEvent(event);
+    if (event->isAccepted())
+        entryrecord::refreshLists(this, "raz::TfrmInquList", reference);
 }
 
 // ---------------------------------------------------------------- hooks
