@@ -43,6 +43,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QFile>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <functional>
@@ -278,4 +279,32 @@ TEST_F(ClerkRoad, AnInquiryWithAVehiclePreloadCreatesTheRegistrationItNames)
     EXPECT_EQ(regt("VehVIN").size(), 17);
     EXPECT_FALSE(regt("VehYear").isEmpty());
     EXPECT_FALSE(regt("LienA2MiddleName").isEmpty()); // the title number on file
+
+    // A second inquiry for that VIN with a national title history report.
+    const QString vin = regt("VehVIN");
+    TfrmInquEntry::setReferenceAsker([](QWidget*) { return QStringLiteral("Q2"); });
+    QUrl opened;
+    TfrmInquEntry::setOpener([&opened](const QUrl& url) {
+        opened = url;
+        return true;
+    });
+    // The sent inquiry left the work list, and the window closed with it.
+    ASSERT_TRUE(waitFor([&] { return session->window().findChild<TfrmInquEntry*>() == nullptr; }));
+    session->hub().execute(QStringLiteral("actShowInqEntry"));
+    w = session->window().findChild<TfrmInquEntry*>();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(waitFor([w] { return w->CurrentControl() == QLatin1String("Q2"); }));
+    QApplication::setActiveWindow(&session->window());
+    type(w->control(QStringLiteral("edtVINReq")), vin);
+    choose(w->control(QStringLiteral("cbPlateReq")), QStringLiteral("04"));
+    choose(w->control(QStringLiteral("cbMOX1")), QStringLiteral("Y"));
+    w->Save();
+    ASSERT_EQ(inquiry("MOXL1"), QStringLiteral("Ready to Send")) << p.ddvInq().errors().join(QLatin1Char('\n')).toStdString();
+    w->actTransmit()->trigger();
+    TfrmInquEntry::setReferenceAsker({});
+    TfrmInquEntry::setOpener({});
+    EXPECT_TRUE(opened.isLocalFile()) << opened.toString().toStdString() << prompt.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(opened.fileName().startsWith(QLatin1String("NMVTIS_"))) << opened.toString().toStdString();
+    EXPECT_TRUE(opened.fileName().endsWith(vin.right(4) + QStringLiteral(".pdf")));
+    EXPECT_TRUE(QFile::exists(opened.toLocalFile()));
 }

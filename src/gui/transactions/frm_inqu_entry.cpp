@@ -33,6 +33,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -75,6 +76,15 @@ TfrmInquEntry::ControlNumberAsker& changeAsker()
         return dialog.Execute(current).value_or(QString());
     };
     return asker;
+}
+bool openWithDesktop(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
+}
+TfrmInquEntry::Opener& opener()
+{
+    static TfrmInquEntry::Opener open = &openWithDesktop;
+    return open;
 }
 TfrmInquEntry::DealerPicker& dealerPicker()
 {
@@ -230,6 +240,11 @@ TdmProcess& TfrmInquEntry::process() const
     return m_module->process();
 }
 
+void TfrmInquEntry::setOpener(Opener open)
+{
+    opener() = open ? std::move(open) : Opener(&openWithDesktop);
+}
+
 void TfrmInquEntry::setReferenceAsker(ReferenceAsker asker)
 {
     referenceAsker() = asker ? std::move(asker) : ReferenceAsker(&askReference);
@@ -254,6 +269,22 @@ void TfrmInquEntry::showEvent(QShowEvent* event)
         engine()->Refresh();
     }
     updateState();
+}
+
+void TfrmInquEntry::changeEvent(QEvent* event)
+{
+    TCustomEntryForm::changeEvent(event);
+    // Leaving the window shows its work in the inquiry list.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        entryrecord::refreshLists(this, "raz::TfrmInquList", value(QStringLiteral("Reference")));
+}
+
+void TfrmInquEntry::closeEvent(QCloseEvent* event)
+{
+    const QString reference = value(QStringLiteral("Reference"));
+    TCustomEntryForm::closeEvent(event);
+    if (event->isAccepted())
+        entryrecord::refreshLists(this, "raz::TfrmInquList", reference);
 }
 
 // ---------------------------------------------------------------- hooks
@@ -458,11 +489,11 @@ void TfrmInquEntry::NMVTISReport()
         if (!QFile::exists(copy))
             QFile::copy(params.reportPath(), copy);
         QFile::remove(params.reportPath());
-        QDesktopServices::openUrl(QUrl::fromLocalFile(copy));
+        opener()(QUrl::fromLocalFile(copy));
     } else if (!params.ReportAddress.isEmpty()) {
         const QUrl url(params.ReportAddress);
         if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))
-            QDesktopServices::openUrl(url);
+            opener()(url);
     } else {
         Prompt::current().error(params.Message);
     }

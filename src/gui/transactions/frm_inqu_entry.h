@@ -8,6 +8,7 @@
 #include <optional>
 
 class QToolButton;
+class QUrl;
 
 namespace raz {
 
@@ -55,11 +56,16 @@ public:
     using ReferenceAsker = std::function<QString(QWidget* parent)>;
     static void setReferenceAsker(ReferenceAsker asker);
     using ControlNumberAsker = std::function<QString(const QString& current, QWidget* parent)>;
+    // How reports and addresses are opened (the system's default program; tests replace it, none: the default).
+    using Opener = std::function<bool(const QUrl&)>;
+    static void setOpener(Opener opener);
     // Picks a dealer ("ZURCustomers" row); nothing on Cancel.
     using DealerPicker = std::function<std::optional<QVariantMap>(QWidget* parent)>;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     TdmProcess& process() const;
