@@ -4,8 +4,10 @@
 #include "app/prompt.h"
 #include "app/raz_error.h"
 #include "app/zazavizavidivav.h"
+#include "data/database.h"
 #include "host/gateway.h"
 #include "host/host_link.h"
+#include "vin/lookup_table_vin_lookup.h"
 #include "vin/vin_check.h"
 #include "vin/vin_explosion_host.h"
 
@@ -24,7 +26,7 @@ int usage(raz::cli::Invocation& inv)
 }
 
 // "vin check VIN": the check digit alone. "vin decode VIN": the lines of the
-// shared VIN explosion, with the station's decoder (--decoder overrides it,
+// shared VIN explosion in the client's codes, with the station's decoder (--decoder overrides it,
 // --web is --decoder web). The web decoder goes through the gateway and needs
 // a sign-on (--cmf, --user); without one only the local decoder is there.
 int runVin(raz::cli::Invocation& inv)
@@ -62,8 +64,18 @@ int runVin(raz::cli::Invocation& inv)
             gateway = std::make_unique<raz::TGateway>(*link, raz::GatewaySettings::load(),
                                                       app.LogsPath() + raz::HostLinkLog::FileName);
         }
+        // The lines carry the client's codes (the lookup groups VINMAKE, VINBODY...),
+        // as the entry windows receive them; a value without a lookup row stays
+        // as the decoder words it.
+        std::unique_ptr<raz::LookupTableVinLookup> lookup;
+        try {
+            raz::TDatabase::instance().bind(QString::fromLatin1(raz::TDatabase::dbTbls), app.TblsPath());
+            lookup = std::make_unique<raz::LookupTableVinLookup>();
+        } catch (const raz::RazError& e) {
+            inv.err << "warning: " << e.text() << " (items as decoded)\n";
+        }
         raz::VinExplosionHost host(
-            raz::VinExplosionHost::standardFactory(app.TblsPath(), mode, nullptr, gateway.get()));
+            raz::VinExplosionHost::standardFactory(app.TblsPath(), mode, lookup.get(), gateway.get()));
         QStringList values;
         host.ExplodeVIN(vin, values);
         for (const QString& line : values)

@@ -689,6 +689,20 @@ MessageLayout::MessageLayout(QList<LayoutEntry> entries, QChar splitSeparator)
         m_entries[end - 1].splitEnd = true;
         i = end - 1;
     }
+    // A field whose runs lie apart goes on where its last run ended: its
+    // entries share one split field (names compared exactly, as parts join).
+    QStringList splitNames;
+    for (LayoutEntry& e : m_entries) {
+        if (e.kind != FieldKind::Split || e.placeholder)
+            continue;
+        qsizetype k = splitNames.indexOf(e.name);
+        if (k < 0) {
+            k = splitNames.size();
+            splitNames << e.name;
+        }
+        e.splitField = int(k);
+    }
+    m_splitFieldCount = int(splitNames.size());
     // Positions up to this many per section get a slot; a layout read from a
     // file may name any position.
     constexpr int kSlotLimit = 1024;

@@ -46,6 +46,9 @@ struct LayoutEntry {
     int splitWidth = 0;
     // Split entries: the first of such a run.
     bool splitStart = false;
+    // Split entries: which of the layout's split fields (by exact name) the
+    // entry belongs to, 0 to splitFieldCount() - 1; -1 for other entries.
+    int splitField = -1;
 };
 
 // One message layout: entries sorted by section and position.
@@ -79,6 +82,8 @@ public:
     QStringList fieldNames() const;
     // How many names the entries have together (see LayoutEntry::nameOffset).
     int nameCount() const { return m_nameCount; }
+    // How many distinct fields the split entries spread (see LayoutEntry::splitField).
+    int splitFieldCount() const { return m_splitFieldCount; }
     // The index of the entry at that place, -1 where there is none.
     int entryIndex(int section, int position) const
     {
@@ -105,6 +110,7 @@ private:
     QChar m_splitSeparator;
     std::array<bool, kMaxSection + 1> m_freeText{};
     int m_nameCount = 0;
+    int m_splitFieldCount = 0;
     quint64 m_id = 0;
 };
 

@@ -24,10 +24,19 @@ using FieldType = ParseRecord::FieldType;
 
 bool isLeaseNames(const QString& name)
 {
-    // Length and first letter first: the compare without case is the costly part.
-    static const QString leaseNames = QStringLiteral("LeaseNames");
-    return name.size() == leaseNames.size() && (name.front().unicode() | 0x20) == u'l'
-        && name.compare(leaseNames, Qt::CaseInsensitive) == 0;
+    // Letter by letter without case: QString's compare without case goes
+    // through full Unicode folding.
+    static constexpr char16_t kLeaseNames[] = u"leasenames";
+    constexpr qsizetype n = sizeof(kLeaseNames) / sizeof(char16_t) - 1;
+    if (name.size() != n)
+        return false;
+    const QChar* p = name.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if ((c >= u'A' && c <= u'Z' ? char16_t(c | 0x20) : c) != kLeaseNames[i])
+            return false;
+    }
+    return true;
 }
 
 // A list seen as a record of text fields: every name is present, absent ones
@@ -59,6 +68,7 @@ public:
         *text = line < 0 ? QStringView() : m_read->valueView(line);
         return true;
     }
+    bool displayTextOf(int field, QStringView* text) const override { return textOf(field, text); }
 
 private:
     const NameValueList* m_read;
@@ -361,27 +371,40 @@ const QChar* findSeparator(const QChar* p, const QChar* end)
     return end;
 }
 
-// Copies the text to `to` unless it holds a separator (false; what was copied
-// is then garbage beyond the message's length).
+// Copies the text to `to` and tells whether it is free of separators (when
+// not, what was copied is garbage beyond the message's length). `to` has room
+// for kCopySlack characters more: the copy is checked there a block at a time.
+constexpr qsizetype kCopySlack = 8;
+
 bool copyWithoutSeparators(QStringView text, QChar* to)
 {
     const QChar* from = text.data();
     const qsizetype n = text.size();
-    if (n >= 8) {
-        if (findSeparator(from, from + n) != from + n)
-            return false;
+    if (n >= 16) {
         std::copy_n(from, n, to);
-        return true;
+    } else {
+        for (qsizetype i = 0; i < n; ++i)
+            to[i] = from[i];
     }
-    // Short texts (most of them): one pass that copies and tests.
-    constexpr quint64 mask = 1 | (quint64(1) << (u'%' - u'$')) | (quint64(1) << (u'^' - u'$'));
-    bool clean = true;
-    for (qsizetype i = 0; i < n; ++i) {
-        const unsigned d = unsigned(from[i].unicode()) - u'$';
-        clean &= !(d < 64 && ((mask >> d) & 1));
-        to[i] = from[i];
+#if defined(__SSE2__)
+    const __m128i dollar = _mm_set1_epi16(short(u'$'));
+    const __m128i percent = _mm_set1_epi16(short(u'%'));
+    const __m128i caret = _mm_set1_epi16(short(u'^'));
+    const auto hits = [&](const QChar* at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return unsigned(_mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(v, dollar), _mm_cmpeq_epi16(v, percent)), _mm_cmpeq_epi16(v, caret))));
+    };
+    qsizetype i = 0;
+    for (; n - i >= 8; i += 8) {
+        if (hits(to + i))
+            return false;
     }
-    return clean;
+    // The last block reads into the slack; only the copied characters count.
+    return i == n || (hits(to + i) & ((1u << (2 * (n - i))) - 1)) == 0;
+#else
+    return findSeparator(to, to + n) == to + n;
+#endif
 }
 
 bool holdsSeparator(QStringView value, bool rest)
@@ -422,6 +445,27 @@ QStringView writeCompactDate(const QDate& date, char16_t (&buf)[TParse::kDigitBu
     return QStringView(buf, 8);
 }
 
+// "yyyymmdd" in buf for "mm/dd/yyyy" naming a valid date; empty for
+// anything else, which FieldValue::parseDate then reads.
+QStringView compactFromMdy(QStringView t, char16_t (&buf)[TParse::kDigitBuffer])
+{
+    if (t.size() != 10 || t[2] != QLatin1Char('/') || t[5] != QLatin1Char('/'))
+        return {};
+    const QStringView year = t.mid(6, 4);
+    if (!isDigits(t.left(2)) || !isDigits(t.mid(3, 2)) || !isDigits(year))
+        return {};
+    const int y = (year[0].unicode() - u'0') * 1000 + (year[1].unicode() - u'0') * 100
+        + (year[2].unicode() - u'0') * 10 + (year[3].unicode() - u'0');
+    char16_t monthDay[4] = {t[0].unicode(), t[1].unicode(), t[3].unicode(), t[4].unicode()};
+    if (!dateOf(y, QStringView(monthDay, 4)).isValid())
+        return {};
+    for (int i = 0; i < 4; ++i) {
+        buf[i] = year[i].unicode();
+        buf[4 + i] = monthDay[i];
+    }
+    return QStringView(buf, 8);
+}
+
 QString separatorError(bool rest)
 {
     return rest ? QStringLiteral("The value holds \"%\", which ends a message")
@@ -457,6 +501,7 @@ void TParse::reset(const MessageLayout& layout)
 {
     m_separator = layout.splitSeparator();
     m_splitCount = 0;
+    m_splitSlots.assign(size_t(layout.splitFieldCount()), -1);
     m_errors.clear();
 }
 
@@ -529,7 +574,7 @@ QString TParse::build(const ParseRecord& record, const MessageLayout& layout, bo
             continue;
         const int carets = entry.section - section;
         const int dollars = carets > 0 ? entry.position - 1 : entry.position - position;
-        room(carets + dollars + value.size());
+        room(carets + dollars + value.size() + kCopySlack);
         QChar* const at = base + length + carets + dollars;
         if (plain) {
             if (!copyWithoutSeparators(value, at)) {
@@ -537,10 +582,15 @@ QString TParse::build(const ParseRecord& record, const MessageLayout& layout, bo
                 continue;
             }
         }
-        std::fill_n(base + length, carets, QLatin1Char('^'));
-        length += carets;
-        std::fill_n(base + length, dollars, QLatin1Char('$'));
-        length += dollars;
+        // Mostly one "$" and no "^".
+        for (int k = 0; k < carets; ++k)
+            base[length++] = QLatin1Char('^');
+        if (dollars == 1) {
+            base[length++] = QLatin1Char('$');
+        } else {
+            for (int k = 0; k < dollars; ++k)
+                base[length++] = QLatin1Char('$');
+        }
         if (plain) {
             // copied above
         } else if (entry.kind == FieldKind::Split) {
@@ -610,8 +660,10 @@ QStringView TParse::fieldValue(const ParseRecord& record, int field, const QStri
     case FieldKind::Disp: {
         QStringView text;
         if (kind == FieldKind::Disp) {
-            scratch = record.displayText(field);
-            text = scratch;
+            if (!record.displayTextOf(field, &text)) {
+                scratch = record.displayText(field);
+                text = scratch;
+            }
         } else if (!record.textOf(field, &text)) {
             scratch = FieldValue::text(valueOf(record, field, holder));
             text = scratch;
@@ -663,9 +715,17 @@ QStringView TParse::fieldValue(const ParseRecord& record, int field, const QStri
         return writeNumber((money + unit / 2) / unit, m_digits);
     }
     case FieldKind::Mdy: {
-        scratch = record.displayText(field).trimmed();
-        if (scratch.isEmpty())
+        QStringView shown;
+        if (!record.displayTextOf(field, &shown)) {
+            scratch = record.displayText(field);
+            shown = scratch;
+        }
+        shown = trimView(shown);
+        if (shown.isEmpty())
             return {};
+        if (const QStringView compact = compactFromMdy(shown, m_digits); !compact.isEmpty())
+            return compact;
+        scratch = shown.toString();
         const QDate date = FieldValue::parseDate(scratch);
         if (date.isValid())
             return writeCompactDate(date, m_digits);
@@ -679,18 +739,14 @@ QStringView TParse::fieldValue(const ParseRecord& record, int field, const QStri
 
 TParse::Split& TParse::splitFor(const LayoutEntry& entry, int field)
 {
-    // Within a run the split in progress is the last one; a reply may leave a
-    // run's first entries empty, and a field whose runs are apart goes on
-    // where its last run ended, so otherwise it is found by name.
-    const auto same = [&](const Split& split) { return split.name == &entry.name || sameText(*split.name, entry.name); };
-    if (!entry.splitStart && m_splitCount > 0 && same(m_splits[m_splitCount - 1]))
-        return m_splits[m_splitCount - 1];
-    for (qsizetype i = m_splitCount - 1; i >= 0; --i) {
-        if (same(m_splits[i]))
-            return m_splits[i];
-    }
+    // A reply may leave a run's first entries empty, and a field whose runs
+    // are apart goes on where its last run ended: one split per split field.
+    int& slot = m_splitSlots[size_t(entry.splitField)];
+    if (slot >= 0)
+        return m_splits[slot];
     if (m_splitCount == m_splits.size())
         m_splits.append(Split());
+    slot = int(m_splitCount);
     Split& split = m_splits[m_splitCount++];
     split.name = &entry.name;
     split.field = field;
@@ -895,13 +951,11 @@ void TParse::applyValue(ParseRecord& record, int field, FieldType type, const QS
             storeText(record, field, type, name, text);
         return;
     case FieldKind::Disp:
-    {
-        const QString shown = text.toString();
-        storeDisplayText(record, field, name, shown, shown);
-    }
+        storeDisplayText(record, field, name, text, text);
         return;
     case FieldKind::Mdy: {
-        QString shown;
+        char16_t digits[10];
+        QStringView shown;
         if (!text.isEmpty()) {
             qint64 year = 0;
             const QDate date = text.size() == 8 && isDigits(text) && wholeNumber(text.left(4), &year)
@@ -911,9 +965,13 @@ void TParse::applyValue(ParseRecord& record, int field, FieldType type, const QS
                 conversionError(name, text, QStringLiteral("'%1' is not a valid date").arg(text));
                 return;
             }
-            shown = FieldValue::dateText(date);
+            // "mm/dd/yyyy" of the digits that make a valid date.
+            static constexpr int kFrom[10] = {4, 5, -1, 6, 7, -1, 0, 1, 2, 3};
+            for (int i = 0; i < 10; ++i)
+                digits[i] = kFrom[i] < 0 ? u'/' : text[kFrom[i]].unicode();
+            shown = QStringView(digits, 10);
         }
-        storeDisplayText(record, field, name, shown, text.toString());
+        storeDisplayText(record, field, name, shown, text);
         return;
     }
     case FieldKind::YesNo:
@@ -922,10 +980,11 @@ void TParse::applyValue(ParseRecord& record, int field, FieldType type, const QS
         break;
     case FieldKind::Date:
         d.tag = Decoded::Date;
-        if (isDigits(text) && (text.size() == 8 || text.size() == 6)) {
-            qint64 head = 0;
-            wholeNumber(text.left(text.size() - 4), &head);
-            const int year = text.size() == 8 ? int(head) : fullYear(int(head));
+        if ((text.size() == 8 || text.size() == 6) && isDigits(text)) {
+            int head = 0;
+            for (qsizetype i = 0; i < text.size() - 4; ++i)
+                head = head * 10 + (text[i].unicode() - u'0');
+            const int year = text.size() == 8 ? head : fullYear(head);
             d.date = dateOf(year, text.right(4));
             if (!d.date.isValid()) {
                 conversionError(name, text, QStringLiteral("'%1' is not a valid date").arg(text));
@@ -1015,12 +1074,14 @@ void TParse::store(ParseRecord& record, int field, const QString& name, const QV
     }
 }
 
-void TParse::storeDisplayText(ParseRecord& record, int field, const QString& name, const QString& displayText,
-                              const QString& text)
+void TParse::storeDisplayText(ParseRecord& record, int field, const QString& name, QStringView displayText,
+                              QStringView text)
 {
     try {
-        if (record.displayText(field) != displayText)
-            record.setDisplayText(field, displayText);
+        QStringView shown;
+        if (record.displayTextOf(field, &shown) ? sameText(shown, displayText) : record.displayText(field) == displayText)
+            return;
+        record.setDisplayText(field, displayText.toString());
     } catch (const RazError& e) {
         conversionError(name, text, e.text());
     }

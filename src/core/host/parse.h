@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <vector>
 
 namespace raz {
 
@@ -81,8 +82,8 @@ private:
     void storeText(ParseRecord& record, int field, ParseRecord::FieldType type, const QString& name,
                    QStringView text);
     void store(ParseRecord& record, int field, const QString& name, const QVariant& value, QStringView text);
-    void storeDisplayText(ParseRecord& record, int field, const QString& name, const QString& displayText,
-                          const QString& text);
+    void storeDisplayText(ParseRecord& record, int field, const QString& name, QStringView displayText,
+                          QStringView text);
     // The split of a run's entry: the one in progress within a run, found by
     // name or started at a run's first entry.
     Split& splitFor(const LayoutEntry& entry, int field);
@@ -95,6 +96,8 @@ private:
     // their buffers for the next message.
     QList<Split> m_splits;
     qsizetype m_splitCount = 0;
+    // The split of each split field of the layout in hand, -1 before its first entry.
+    std::vector<int> m_splitSlots;
     QStringList m_errors;
     QList<Resolution> m_resolutions;
     Resolution m_unresolved;

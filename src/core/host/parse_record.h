@@ -41,6 +41,16 @@ public:
         return false;
     }
 
+    // The display text without copying it, where the record can give it
+    // (empty for an empty field); false where it cannot, and the codec goes
+    // through displayText(). The view lasts until the record changes.
+    virtual bool displayTextOf(int field, QStringView* text) const
+    {
+        Q_UNUSED(field);
+        Q_UNUSED(text);
+        return false;
+    }
+
     // The stored value without copying it, where the record holds it as
     // value() returns it; nullptr where it does not. Valid until the record changes.
     virtual const QVariant* valueRef(int field) const

@@ -72,6 +72,22 @@ bool ValueRecord::textOf(int field, QStringView* text) const
     return false;
 }
 
+bool ValueRecord::displayTextOf(int field, QStringView* text) const
+{
+    // Text and null values show as they are (see FieldValue::text).
+    const QVariant& v = m_fields.at(field).value;
+    const int type = FieldValue::typeOf(v);
+    if (type == QMetaType::QString) {
+        *text = *static_cast<const QString*>(v.constData());
+        return true;
+    }
+    if (type == QMetaType::UnknownType) {
+        *text = QStringView();
+        return true;
+    }
+    return false;
+}
+
 QString ValueRecord::displayText(int field) const
 {
     return FieldValue::text(m_fields.at(field).value);

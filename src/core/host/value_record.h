@@ -37,6 +37,7 @@ public:
     QString displayText(int field) const override;
     void setDisplayText(int field, const QString& text) override;
     bool textOf(int field, QStringView* text) const override;
+    bool displayTextOf(int field, QStringView* text) const override;
     const QVariant* valueRef(int field) const override { return &m_fields.at(field).value; }
     quint64 fieldSetId() const override { return m_fieldSetId; }
 

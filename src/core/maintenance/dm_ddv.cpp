@@ -98,8 +98,16 @@ void TdmDDV::ExplodeVIN(const QString& vin, QStringList& values)
 {
     if (!m_vinHost)
         m_vinHost = std::make_unique<VinExplosionHost>(VinExplosionHost::clientFactory(
-            app().TblsPath(), TFormActiveVinExplosion::choiceFromSetting(app().VINDecoder())));
+            app().TblsPath(), TFormActiveVinExplosion::choiceFromSetting(app().VINDecoder()), m_gateway));
     m_vinHost->ExplodeVIN(vin, values);
+}
+
+void TdmDDV::setGateway(TGateway* gateway)
+{
+    if (gateway == m_gateway)
+        return;
+    m_gateway = gateway;
+    m_vinHost.reset();
 }
 
 void TdmDDV::setComboQueryFile(const QString& fileName)

@@ -14,6 +14,7 @@ class TCDVEncBase;
 class TCDVScheme;
 class TMaintenanceRowRules;
 class TQuery;
+class TGateway;
 class VinExplosionHost;
 
 // The maintenance data module every window shares: the one scheme and the
@@ -57,6 +58,10 @@ public:
     // next VIN) and fills the values with key=value lines. Throws RazError
     // when no decoder can be made or the decoded year is no date.
     void ExplodeVIN(const QString& vin, QStringList& values);
+    // The web-service gateway the VIN decoder may use (web-backed decoding
+    // when the gateway is configured and answers the test VIN); null keeps
+    // decoding local. The decoder is made again at the next VIN.
+    void setGateway(TGateway* gateway);
 
     // Runs a window's customisation section with the general engine: the
     // section may hide, disable, caption or colour the window's controls
@@ -77,6 +82,7 @@ private:
     TCDV* m_exGeneralGUI = nullptr;
     TQuery* m_qryCompany = nullptr;
     TMaintenanceRowRules* m_rowRules = nullptr;
+    TGateway* m_gateway = nullptr;
     std::unique_ptr<VinExplosionHost> m_vinHost;
 };
 

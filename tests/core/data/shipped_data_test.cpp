@@ -538,7 +538,7 @@ QList<LookupRow>* Seeds::s_lookup = nullptr;
 TEST_F(Seeds, EverySeedFileFitsItsTable)
 {
     // Seeds are named after the table's file name; the loader finds them by that exact name.
-    const QSet<QString> intended = {"lookup", "zipcodes", "PlateTypes"};
+    const QSet<QString> intended = {"lookup", "zipcodes", "PlateTypes", "Make"};
     QSet<QString> seeded;
     QStringList problems;
     const QStringList files = QDir(kTbls).entryList({QStringLiteral("*.csv")}, QDir::Files);
@@ -731,6 +731,24 @@ TEST_F(Seeds, TransactionKindsAgreeAcrossTheirLists)
         EXPECT_TRUE(r.items[2] == QStringLiteral("TRUE") || r.items[2] == QStringLiteral("FALSE")) << r.line;
     }
     EXPECT_EQ(codes(QStringLiteral("PLATETYPE")), plateTable);
+}
+
+TEST_F(Seeds, EveryMakeTheVinExplosionFillsIsOnTheMakeList)
+{
+    // The Make combo list reads the Make table: a decoded VIN's make code must be
+    // one of its rows, or the entry window refuses the make it just filled in.
+    const CsvFile& makes = readCsv(QStringLiteral("Make.csv"));
+    ASSERT_TRUE(makes.errors.isEmpty()) << errorsText(makes.errors).toStdString();
+    ASSERT_EQ(makes.header, QStringList({"ShortName", "FullName"}));
+    QMap<QString, QString> makeTable;
+    for (const CsvRow& r : makes.rows)
+        makeTable.insert(r.items[0], r.items[1]);
+    const QList<LookupRow> decoded = group(QStringLiteral("VINMAKE"));
+    ASSERT_FALSE(decoded.isEmpty());
+    for (const LookupRow& r : decoded) {
+        ASSERT_TRUE(makeTable.contains(r.flag1)) << "VINMAKE line " << r.line << ": " << r.flag1.toStdString();
+        EXPECT_EQ(makeTable.value(r.flag1), r.description) << r.flag1.toStdString();
+    }
 }
 
 TEST_F(Seeds, ZipCodesCoverIndianaWithCountyNumbersAndShortNames)

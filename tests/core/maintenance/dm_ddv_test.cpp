@@ -3,12 +3,17 @@
 #include "data/database.h"
 #include "data/field.h"
 #include "data/query.h"
+#include "host/cache_values.h"
+#include "host/gateway.h"
+#include "host/host_link.h"
 #include "maintenance/dm_ddv.h"
 #include "support/app_root.h"
 #include "support/scripted_prompt.h"
+#include "support/test_host_process.h"
 #include "validation/cdv.h"
 #include "vin/vpic_location.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -87,6 +92,36 @@ TEST_F(DmDDVTest, DefaultsEngineExplodesTheVinInTheListsCodes)
     e.OnVINExplosion()(e, QStringLiteral("1HGCM82633A004352"), values);
     EXPECT_EQ(values.join(QLatin1Char(' ')), QStringLiteral("Type=P Make=HOND Fuel=G Year=2003 Body=CP Model=Accord "
                                                             "Price= Weight=5000 VALID=TRUE"));
+}
+
+TEST_F(DmDDVTest, WithAWorkingGatewayTheVinDecodesThroughVintelligence)
+{
+    if (!QFileInfo::exists(VpicLocation::databasePath()))
+        GTEST_SKIP() << "the vPIC database is not installed (scripts/setup installs it)";
+    TestHostProcess::Options options;
+    options.settings.insert(QStringLiteral("pbkdf2_iterations"), QStringLiteral("1000"));
+    TestHostProcess host(QStringLiteral(RAZ_BIN_DIR "/raz-testhost"), options);
+    const QString logPath = root.file(QStringLiteral("LOGS/HostLink.log"));
+    THostLink link(host.linkSettings(), logPath);
+    ASSERT_TRUE(link.HlinkPreAuthenticate(QStringLiteral("DEMO01"), QStringLiteral("CLERK1"), QStringLiteral("train1"),
+                                          THostLink::RegistryKey, QStringLiteral("RAZIN01000")));
+    TCacheValues::instance().signOn(QStringLiteral("IN"), QStringLiteral("DEMO01"), 1800, QStringLiteral("train1"),
+                                    THostLink::RegistryKey, QStringLiteral("CLERK1"), QStringLiteral("RAZIN01000"));
+    TGateway gateway(link, GatewaySettings(), logPath);
+    ddv->setGateway(&gateway);
+
+    TCDV& e = ddv->exDefault();
+    QStringList values;
+    e.OnVINExplosion()(e, QStringLiteral("1HGCM82633A004352"), values);
+    ddv->setGateway(nullptr); // the decoder lets go of the gateway before it goes
+    TCacheValues::instance().clear();
+
+    // The same vehicle in the lists' codes, decoded at the host.
+    EXPECT_EQ(values.join(QLatin1Char(' ')), QStringLiteral("Type=P Make=HOND Fuel=G Year=2003 Body=CP Model=Accord "
+                                                            "Price= Weight=5000 VALID=TRUE"));
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("/v1/ws/vintelligence -> 200"));
 }
 
 } // namespace raz::test
