@@ -48,6 +48,16 @@ QString listValue(const TDataSet& ds, const QString& name)
     return FieldValue::text(f->value()).trimmed();
 }
 
+// A run's messages go to the caller's list when it gives one, else to the
+// user at once.
+void tell(QStringList* messages, const QStringList& lines)
+{
+    if (messages)
+        *messages << lines;
+    else if (!lines.isEmpty())
+        Prompt::current().error(lines.join(QLatin1Char('\n')));
+}
+
 void logError(const QString& text)
 {
     if (ZAZAVizavidivav::exists())
@@ -380,10 +390,7 @@ bool TTransmission::NotPrinted(QStringList* messages)
     TDataSet& regt = *m_regt;
     Connection connection(m_host, m_settings);
     if (!connection.ok()) {
-        if (messages)
-            *messages << ConnectionFailed;
-        else
-            Prompt::current().error(ConnectionFailed);
+        tell(messages, {ConnectionFailed});
         return false;
     }
     const QString status = text(regt, QStringLiteral("TransactionStatus"));
@@ -397,12 +404,8 @@ bool TTransmission::NotPrinted(QStringList* messages)
         setRegistrationStatus(regt, status, description);
     set(regt, QStringLiteral("TransType"), QStringLiteral("REGT"));
     post(regt);
-    if (!accepted && !lines.isEmpty()) {
-        if (messages)
-            *messages << lines;
-        else
-            Prompt::current().error(lines.join(QLatin1Char('\n')));
-    }
+    if (!accepted)
+        tell(messages, lines);
     return accepted;
 }
 
@@ -413,14 +416,8 @@ bool TTransmission::BackOut(const QString& control, QStringList* messages)
     if (!m_regt)
         return false;
     TDataSet& regt = *m_regt;
-    const auto report = [&](const QString& text) {
-        if (messages)
-            *messages << text;
-        else
-            Prompt::current().error(text);
-    };
     if (!locate(regt, QStringLiteral("Control"), control)) {
-        report(kRecordNotFound);
+        tell(messages, {kRecordNotFound});
         return false;
     }
     const QString kind = text(regt, QStringLiteral("PlateTagCode")).toUpper();
@@ -431,7 +428,7 @@ bool TTransmission::BackOut(const QString& control, QStringList* messages)
     RunGuard guard(m_regt, nullptr, m_engines);
     Connection connection(m_host, m_settings);
     if (!connection.ok()) {
-        report(ConnectionFailed);
+        tell(messages, {ConnectionFailed});
         return false;
     }
     const QString transType = warehouse && choice.disposition == 0 ? QStringLiteral("BACR") : QStringLiteral("BACK");
@@ -460,12 +457,9 @@ bool TTransmission::BackOut(const QString& control, QStringList* messages)
         set(regt, QStringLiteral("TradeCond"), QString());
     }
     post(regt);
-    if (!lines.isEmpty()) {
-        if (messages)
-            *messages << lines;
-        else if (!accepted)
-            Prompt::current().error(lines.join(QLatin1Char('\n')));
-    }
+    // An accepted back-out's lines are for a caller that keeps them.
+    if (messages || !accepted)
+        tell(messages, lines);
     return accepted;
 }
 
@@ -478,10 +472,7 @@ bool TTransmission::FeeInquiry(const QString& control, QStringList* messages)
     TDataSet& regt = *m_regt;
     Connection connection(m_host, m_settings);
     if (!connection.ok()) {
-        if (messages)
-            *messages << ConnectionFailed;
-        else
-            Prompt::current().error(ConnectionFailed);
+        tell(messages, {ConnectionFailed});
         return false;
     }
     if (!locate(regt, QStringLiteral("Control"), control)) {
@@ -582,10 +573,7 @@ bool TTransmission::TrimLevelSearch(QStringList* messages)
         for (int i = 1; i <= 10; ++i)
             if (const QString m = list.value(QStringLiteral("Msg%1").arg(i)).trimmed(); !m.isEmpty())
                 lines << m;
-        if (messages)
-            *messages << lines;
-        else if (!lines.isEmpty())
-            Prompt::current().error(lines.join(QLatin1Char('\n')));
+        tell(messages, lines);
         return false;
     }
     const int count = list.value(QStringLiteral("NumOwners1")).trimmed().toInt();
