@@ -18,6 +18,14 @@ public:
     struct Options {
         QMap<QString, QString> settings; // test-host settings ("pbkdf2_iterations" ...)
         bool demo = true;                // the demo company "DEMO01" and clerk "CLERK1"
+
+        // The demo host with a cheap password hash, so that sign-ons in tests are quick.
+        static Options quickSignOn()
+        {
+            Options options;
+            options.settings.insert(QStringLiteral("pbkdf2_iterations"), QStringLiteral("1000"));
+            return options;
+        }
     };
 
     // program: path of the raz-testhost executable (RAZ_BIN_DIR "/raz-testhost").

@@ -39,9 +39,7 @@ protected:
 
     static void SetUpTestSuite()
     {
-        TestHostProcess::Options options;
-        options.settings.insert(QStringLiteral("pbkdf2_iterations"), QStringLiteral("1000"));
-        s_host = new TestHostProcess(QStringLiteral(RAZ_BIN_DIR "/raz-testhost"), options);
+        s_host = new TestHostProcess(QStringLiteral(RAZ_BIN_DIR "/raz-testhost"), TestHostProcess::Options::quickSignOn());
     }
     static void TearDownTestSuite()
     {

@@ -98,9 +98,7 @@ TEST_F(DmDDVTest, WithAWorkingGatewayTheVinDecodesThroughVintelligence)
 {
     if (!QFileInfo::exists(VpicLocation::databasePath()))
         GTEST_SKIP() << "the vPIC database is not installed (scripts/setup installs it)";
-    TestHostProcess::Options options;
-    options.settings.insert(QStringLiteral("pbkdf2_iterations"), QStringLiteral("1000"));
-    TestHostProcess host(QStringLiteral(RAZ_BIN_DIR "/raz-testhost"), options);
+    TestHostProcess host(QStringLiteral(RAZ_BIN_DIR "/raz-testhost"), TestHostProcess::Options::quickSignOn());
     const QString logPath = root.file(QStringLiteral("LOGS/HostLink.log"));
     THostLink link(host.linkSettings(), logPath);
     ASSERT_TRUE(link.HlinkPreAuthenticate(QStringLiteral("DEMO01"), QStringLiteral("CLERK1"), QStringLiteral("train1"),

@@ -24,9 +24,7 @@ class StartUpTest : public test::ShellFixture {
 protected:
     static void SetUpTestSuite()
     {
-        test::TestHostProcess::Options options;
-        options.settings.insert(QStringLiteral("pbkdf2_iterations"), QStringLiteral("1000"));
-        s_host = new test::TestHostProcess(QStringLiteral(RAZ_BIN_DIR "/raz-testhost"), options);
+        s_host = new test::TestHostProcess(QStringLiteral(RAZ_BIN_DIR "/raz-testhost"), test::TestHostProcess::Options::quickSignOn());
     }
     static void TearDownTestSuite()
     {
