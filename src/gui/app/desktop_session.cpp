@@ -14,7 +14,6 @@
 #include "gui/transactions/desktop_transmission_dialogs.h"
 #include "gui/transactions/transaction_module.h"
 #include "host/cache_values.h"
-#include "host/gateway.h"
 #include "host/host_link.h"
 #include "maintenance/dm_ddv.h"
 
@@ -27,7 +26,6 @@ TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* par
     : QObject(parent), m_companies(companies), m_linkWindows(std::make_unique<THostLinkWindows>()),
       m_link(std::make_unique<THostLink>(HostLinkSettings::load(), app().LogsPath() + HostLinkLog::FileName,
                                          m_linkWindows.get())),
-      m_gateway(std::make_unique<TGateway>(*m_link, GatewaySettings::load(), app().LogsPath() + HostLinkLog::FileName)),
       m_ddv(std::make_unique<TdmDDV>()), m_loginDialog(std::make_unique<TLoginDialog>()),
       m_login(std::make_unique<TLoginLogic>(*m_link, companies, *m_loginDialog)),
       m_transactions(std::make_unique<TTransactionModule>(*m_link)), m_hub(std::make_unique<TdmdHub>()),
@@ -36,7 +34,7 @@ TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* par
     // Every window runs its customisation section with the general engine.
     TdmDDV* ddv = m_ddv.get();
     // VINs decode through the gateway's Vintelligence service when it works, locally otherwise.
-    ddv->setGateway(m_gateway.get());
+    ddv->setGateway(&m_transactions->gateway());
     TCustomRazForm::setCustomizer([ddv](QWidget* window, const QString& section) { ddv->customize(window, section); });
 
     m_hub->attach(m_window.get());
@@ -92,6 +90,7 @@ TDesktopSession::~TDesktopSession()
     // the modules; then the modules in the reverse order of their creation.
     m_window.reset();
     m_hub.reset();
+    m_ddv->setGateway(nullptr); // the gateway goes with the transaction module
     m_transactions.reset();
     TCustomRazForm::setCustomizer({});
 }

@@ -8,7 +8,6 @@
 namespace raz {
 
 class TdmDDV;
-class TGateway;
 class TdmdHub;
 class TfrmParent;
 class THostLink;
@@ -44,8 +43,6 @@ private:
     TLoginLogic::Companies& m_companies;
     std::unique_ptr<THostLinkWindows> m_linkWindows;
     std::unique_ptr<THostLink> m_link;
-    // The web-service gateway of the VIN decoder (before the modules that use it).
-    std::unique_ptr<TGateway> m_gateway;
     std::unique_ptr<TdmDDV> m_ddv;
     std::unique_ptr<TLoginDialog> m_loginDialog;
     std::unique_ptr<TLoginLogic> m_login;
