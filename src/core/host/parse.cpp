@@ -372,39 +372,43 @@ const QChar* findSeparator(const QChar* p, const QChar* end)
 }
 
 // Copies the text to `to` and tells whether it is free of separators (when
-// not, what was copied is garbage beyond the message's length). `to` has room
-// for kCopySlack characters more: the copy is checked there a block at a time.
-constexpr qsizetype kCopySlack = 8;
+// not, what was copied is garbage beyond the message's length). The text is
+// checked in the registers it is copied through: reading the copy back would
+// stall on the stores just made.
 
 bool copyWithoutSeparators(QStringView text, QChar* to)
 {
     const QChar* from = text.data();
     const qsizetype n = text.size();
-    if (n >= 16) {
-        std::copy_n(from, n, to);
-    } else {
-        for (qsizetype i = 0; i < n; ++i)
-            to[i] = from[i];
-    }
 #if defined(__SSE2__)
-    const __m128i dollar = _mm_set1_epi16(short(u'$'));
-    const __m128i percent = _mm_set1_epi16(short(u'%'));
-    const __m128i caret = _mm_set1_epi16(short(u'^'));
-    const auto hits = [&](const QChar* at) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        return unsigned(_mm_movemask_epi8(_mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi16(v, dollar), _mm_cmpeq_epi16(v, percent)), _mm_cmpeq_epi16(v, caret))));
-    };
-    qsizetype i = 0;
-    for (; n - i >= 8; i += 8) {
-        if (hits(to + i))
-            return false;
+    if (n >= 8) {
+        const __m128i dollar = _mm_set1_epi16(short(u'$'));
+        const __m128i percent = _mm_set1_epi16(short(u'%'));
+        const __m128i caret = _mm_set1_epi16(short(u'^'));
+        __m128i hits = _mm_setzero_si128();
+        const auto step = [&](qsizetype at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), v);
+            hits = _mm_or_si128(hits, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, dollar),
+                                                                 _mm_cmpeq_epi16(v, percent)),
+                                                    _mm_cmpeq_epi16(v, caret)));
+        };
+        qsizetype i = 0;
+        for (; n - i >= 8; i += 8)
+            step(i);
+        // The last characters in one more step that overlaps the ones copied.
+        if (i < n)
+            step(n - 8);
+        return _mm_movemask_epi8(hits) == 0;
     }
-    // The last block reads into the slack; only the copied characters count.
-    return i == n || (hits(to + i) & ((1u << (2 * (n - i))) - 1)) == 0;
-#else
-    return findSeparator(to, to + n) == to + n;
 #endif
+    bool clean = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = from[i].unicode();
+        to[i] = QChar(c);
+        clean &= !isSeparator(c);
+    }
+    return clean;
 }
 
 bool holdsSeparator(QStringView value, bool rest)
@@ -574,7 +578,7 @@ QString TParse::build(const ParseRecord& record, const MessageLayout& layout, bo
             continue;
         const int carets = entry.section - section;
         const int dollars = carets > 0 ? entry.position - 1 : entry.position - position;
-        room(carets + dollars + value.size() + kCopySlack);
+        room(carets + dollars + value.size());
         QChar* const at = base + length + carets + dollars;
         if (plain) {
             if (!copyWithoutSeparators(value, at)) {
@@ -599,7 +603,8 @@ QString TParse::build(const ParseRecord& record, const MessageLayout& layout, bo
             for (QChar c : value)
                 *to++ = c == QLatin1Char(' ') ? m_separator : c;
         } else {
-            std::copy_n(value.data(), value.size(), base + length);
+            // Checked already where it needs to be; short, so no library call.
+            copyWithoutSeparators(value, base + length);
         }
         length += value.size();
         section = entry.section;
