@@ -1,6 +1,7 @@
 #include "app/clock.h"
 #include "app/date_format.h"
 #include "app/raz_error.h"
+#include "app/shipped_files.h"
 #include "app/zazavizavidivav.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_root.h"
@@ -276,4 +277,30 @@ TEST(MessageIndicator, OnOffAndRepeatedState)
     indicator.setActive(false);
     EXPECT_FALSE(indicator.isActive());
     EXPECT_EQ(shown, QList<bool>({false}));
+}
+
+TEST(ShippedFilesTest, ANameFindsItsFileWithoutRegardToCase)
+{
+    test::TempRoot root;
+    const QString data = root.path() + QStringLiteral("/bin/data/");
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("tbls")));
+    for (const char* file : {"CDVQuery.Txt", "tbls/Make.csv"}) {
+        QFile f(data + QString::fromLatin1(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const ShippedFiles shipped(root.path() + QStringLiteral("/bin"));
+    const struct {
+        const char* asked;
+        const char* found;
+    } cases[] = {
+        {"CDVQuery.Txt", "CDVQuery.Txt"}, // exact
+        {"CDVQuery.TXT", "CDVQuery.Txt"}, // the sign-on's spelling
+        {"cdvquery.txt", "CDVQuery.Txt"},
+        {"tbls/MAKE.CSV", "tbls/Make.csv"},
+        {"Missing.txt", "Missing.txt"}, // named where it would be
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shipped.path(QString::fromLatin1(c.asked)), data + QString::fromLatin1(c.found)) << c.asked;
+    EXPECT_TRUE(shipped.exists(QStringLiteral("CDVQUERY.TXT")));
+    EXPECT_FALSE(shipped.exists(QStringLiteral("Missing.txt")));
 }
