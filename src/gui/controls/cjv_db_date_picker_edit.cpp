@@ -270,6 +270,27 @@ void TcjvDBDatePickerEdit::resizeEvent(QResizeEvent* event)
     placeCheckBox();
 }
 
+QSize TcjvDBDatePickerEdit::minimumSizeHint() const
+{
+    const QSize base = QLineEdit::minimumSizeHint();
+    QString sample = m_format;
+    for (QChar& c : sample)
+        if (c.isLetter())
+            c = QLatin1Char('0');
+    const QMargins margins = textMargins();
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    // The drop-down button is a square side widget as high as the text line; a blank for the cursor.
+    const int width = fontMetrics().horizontalAdvance(sample + QLatin1Char(' ')) + margins.left() + margins.right() + frame +
+                      base.height() + 8;
+    return {qMax(base.width(), width), base.height()};
+}
+
+QSize TcjvDBDatePickerEdit::sizeHint() const
+{
+    const QSize base = QLineEdit::sizeHint();
+    return {qMax(base.width(), minimumSizeHint().width()), base.height()};
+}
+
 void TcjvDBDatePickerEdit::dropDown()
 {
     if (!m_popup) {

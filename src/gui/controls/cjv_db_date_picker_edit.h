@@ -57,6 +57,10 @@ public:
     // Opens the drop-down calendar.
     void dropDown();
 
+    // Never narrower than a whole date beside the check box and the drop-down button.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
 Q_SIGNALS:
     // The user changed the date (typed, picked or cleared).
     void dateEdited();

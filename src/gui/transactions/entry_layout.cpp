@@ -8,8 +8,10 @@
 #include "gui/controls/cdv_label.h"
 #include "gui/controls/db_text.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QStyle>
 
 namespace raz {
 
@@ -30,6 +32,16 @@ QString TEntryLayout::defaultName(const Field& field)
     default:
         return QStringLiteral("edt") + column;
     }
+}
+
+int TEntryLayout::widthForChars(const QWidget* w, int chars)
+{
+    // Codes such as VINs are digits and capitals; their mean width, plus one for the cursor.
+    static const QString sample = QStringLiteral("0123456789ABCDEFGHJKLMNPRSTUVWXYZ");
+    const QFontMetrics metrics = w->fontMetrics();
+    const int perChar = (metrics.horizontalAdvance(sample) + sample.size() - 1) / sample.size();
+    const int frame = 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w);
+    return perChar * (chars + 1) + frame + 4;
 }
 
 QWidget* TEntryLayout::control(QWidget* parent, const Field& field)
@@ -95,6 +107,8 @@ QWidget* TEntryLayout::control(QWidget* parent, const Field& field)
         break;
     }
     }
+    if (field.wholeChars > 0)
+        w->setMinimumWidth(widthForChars(w, field.wholeChars));
     w->setObjectName(defaultName(field));
     m_registry.insert(w->objectName(), w);
     return w;

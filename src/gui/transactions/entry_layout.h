@@ -37,6 +37,7 @@ public:
         Kind kind = Kind::Edit;
         const char* name = nullptr; // object name when not the default
         int maxLength = 0;
+        int wholeChars = 0; // the box is never too narrow to show this many upper-case characters (a VIN: 17)
     };
 
     TEntryLayout(TDataSource* source, QHash<QString, QWidget*>& registry) : m_source(source), m_registry(registry) {}
@@ -50,6 +51,8 @@ public:
     QWidget* control(QWidget* parent, const Field& field);
 
     static QString defaultName(const Field& field);
+    // The width a box needs to show `chars` code characters whole.
+    static int widthForChars(const QWidget* w, int chars);
 
 private:
     TDataSource* m_source;

@@ -125,12 +125,18 @@ TfrmInquEntry::TfrmInquEntry(QWidget* parent) : TCustomEntryForm(parent), m_modu
     grid->addWidget(transfer, 0, 0, 1, 4);
     int row = L.addFields(type, grid, 1,
                           {{"Title:", "MakeReq", K::Edit},
-                           {"VIN:", "VINReq", K::Edit},
-                           {"Plate:", "LicenseReq", K::Edit},
-                           {"Inquiry Reason:", "PlateReq", K::Combo},
-                           {"Run NMVTIS Inquiry:", "MOX1", K::Combo},
-                           {"Force New NMVTIS Report:", "MOX2", K::Combo}},
+                           {"VIN:", "VINReq", K::Edit, nullptr, 0, 17},
+                           {"Plate:", "LicenseReq", K::Edit}},
                           2);
+    // The reasons are long ("LICENSED PRIVATE INVESTIGATION OR SECURITY"): the box takes the whole row.
+    row = L.addFields(type, grid, row, {{"Inquiry Reason:", "PlateReq", K::Combo}}, 1);
+    {
+        QWidget* reason = m_controls.value(QStringLiteral("cbPlateReq"));
+        grid->removeWidget(reason);
+        grid->addWidget(reason, row - 1, 1, 1, 3);
+    }
+    row = L.addFields(type, grid, row,
+                      {{"Run NMVTIS Inquiry:", "MOX1", K::Combo}, {"Force New NMVTIS Report:", "MOX2", K::Combo}}, 2);
     {
         // The registration the answer goes to is kept in Requestor, not shown.
         auto* hidden = new QWidget(type);

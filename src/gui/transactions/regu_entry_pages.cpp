@@ -121,7 +121,7 @@ void TfrmReguEntry::buildPages(TCDVPageControl* pages)
     // ---- Vehicle
     TCDVTabSheet* veh = page(pages, "tsVehicle", QStringLiteral("&Vehicle"), r);
     QGroupBox* vehInfo = L.group(veh, QStringLiteral("gbVehicleInfo"), QStringLiteral(" Vehicle Information"),
-                                 {{"VIN", "VehVIN", K::Edit},
+                                 {{"VIN", "VehVIN", K::Edit, nullptr, 0, 17},
                                   {"Year", "VehYear", K::Edit},
                                   {"Make", "VehMake", K::Combo},
                                   {"Model", "VehModel", K::Edit},
@@ -301,7 +301,7 @@ void TfrmReguEntry::buildPages(TCDVPageControl* pages)
     addButtons(sale, {button(sale, "btnExemptHelp", QStringLiteral("Help"), r),
                       button(sale, "btnCalcTax", QStringLiteral("Calculate Tax Collected"), r)});
     QGroupBox* trade = L.group(sales, QStringLiteral("gbTradeIn"), QStringLiteral(" Trade-In "),
-                               {{"VIN", "Lien2FirstName", K::Edit},
+                               {{"VIN", "Lien2FirstName", K::Edit, nullptr, 0, 17},
                                 {"Year", "Lien2Amount", K::Edit},
                                 {"Make", "Lien1Id", K::Edit},
                                 {"Amount", "TradeAmount", K::Edit}});
@@ -339,7 +339,7 @@ void TfrmReguEntry::buildPages(TCDVPageControl* pages)
     QGroupBox* renTitle = L.group(ren, QStringLiteral("gbRenTitle"), QStringLiteral(" Title "),
                                   {{"Title Number", "Lien2Id", K::Edit, "edtRenLien2Id"},
                                    {"Plate", "Plate", K::Edit, "edtRenPlate"},
-                                   {"VIN", "VehVIN", K::Edit, "edtRenVehVIN"},
+                                   {"VIN", "VehVIN", K::Edit, "edtRenVehVIN", 0, 17},
                                    {"Duplicate Title Type", "PlateEmissionCode", K::Combo},
                                    {"Speed Title", "VehAxle", K::Check, "chkRenVehAxle"},
                                    {"Delivery Method", "VINOverride", K::Combo, "cbRenVINOverride"}});

@@ -1,5 +1,6 @@
 #include "entry_fixture.h"
 
+#include "gui/controls/cdv_db_combo_box.h"
 #include "gui/controls/cdv_db_radio_group.h"
 #include "gui/transactions/frm_inqu_entry.h"
 
@@ -52,6 +53,20 @@ protected:
 };
 
 } // namespace
+
+TEST_F(InquEntryTest, TheLongestInquiryReasonAndAVinAreShownWhole)
+{
+    // "LICENSED PRIVATE INVESTIGATION OR SECURITY" is the longest reason on file.
+    add(QStringLiteral("Q1"), {{"VINReq", "1HGCM82633A004352"}, {"PlateReq", "08"}, {"TransferOption", "N"}});
+    window->LoadWorkList(QStringList{QStringLiteral("Q1=FALSE")});
+    QCoreApplication::processEvents();
+    auto* reason = window->control<TCDVDBComboBox>(QStringLiteral("cbPlateReq"));
+    ASSERT_TRUE(reason->descriptionAt(reason->currentIndex()).startsWith(QLatin1String("LICENSED")));
+    EXPECT_TRUE(showsWholeText(reason));
+    auto* vin = window->control<QLineEdit>(QStringLiteral("edtVINReq"));
+    ASSERT_EQ(vin->text(), QStringLiteral("1HGCM82633A004352"));
+    EXPECT_TRUE(showsWholeText(vin));
+}
 
 TEST_F(InquEntryTest, ATransferOptionKeepsAGivenRequestorAndNoTransferEmptiesIt)
 {

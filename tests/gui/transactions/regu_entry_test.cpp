@@ -73,6 +73,31 @@ TEST_F(ReguEntryTest, EightPagesAndEveryControlIsBoundToAColumnOfTheRecord)
     EXPECT_GT(bound, 150);
 }
 
+TEST_F(ReguEntryTest, VinsDatesAndLongListTextsAreShownWhole)
+{
+    open(QStringLiteral("R1"), QStringLiteral("W"),
+         {{"VehVIN", "1HGCM82633A004352"}, {"Lien2FirstName", "2HGFA16598H512345"}, {"NotaryDate", "05/01/2024"},
+          {"VehOdomStatus", "A"}});
+    const struct {
+        int page;
+        const char* control;
+    } cases[] = {{0, "edtVehVIN"}, {0, "cbVehOdomStatus"}, {3, "edtNotaryDate"}, {3, "edtLien2FirstName"}, {5, "edtRenVehVIN"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        window->pages()->setTabVisible(c.page, true);
+        window->pages()->setCurrentIndex(c.page);
+        QCoreApplication::processEvents();
+        if (auto* combo = qobject_cast<TCDVDBComboBox*>(w(c.control))) {
+            EXPECT_TRUE(showsWholeText(combo)) << combo->descriptionAt(combo->currentIndex()).toStdString();
+        } else {
+            auto* edit = qobject_cast<QLineEdit*>(w(c.control));
+            ASSERT_TRUE(edit);
+            ASSERT_FALSE(edit->text().trimmed().isEmpty());
+            EXPECT_TRUE(showsWholeText(edit)) << edit->text().toStdString();
+        }
+    }
+}
+
 TEST_F(ReguEntryTest, TypingTheMissingFieldsMakesTheRecordReadyAndTransmitComesOn)
 {
     open(QStringLiteral("R1"), QStringLiteral("L"),
