@@ -265,6 +265,37 @@ TEST_F(AppTest, LoadWithWindowsIsAnAutostartEntry)
         qputenv("XDG_CONFIG_HOME", previous);
 }
 
+TEST(AutostartEntry, ProgramPathIsQuotedAsLaunchersReadIt)
+{
+    // Each file line as a launcher unescapes it: string escapes first, then the
+    // quoting of the Exec argument. A '$' or '`' left bare would be expanded,
+    // a bare '%' taken as a field code.
+    const struct {
+        const char* program;
+        const char* execLine;
+    } cases[] = {
+        {"/opt/raz/raz", R"(Exec="/opt/raz/raz" AUTO)"},
+        {"/opt/my raz/raz", R"(Exec="/opt/my raz/raz" AUTO)"},
+        {"/opt/r$HOME/raz", R"(Exec="/opt/r\\$HOME/raz" AUTO)"},
+        {"/opt/r`id`/raz", R"(Exec="/opt/r\\`id\\`/raz" AUTO)"},
+        {"/opt/a\"b/raz", R"(Exec="/opt/a\\"b/raz" AUTO)"},
+        {"/opt/a\\b/raz", R"(Exec="/opt/a\\\\b/raz" AUTO)"},
+        {"/opt/100%u/raz", R"(Exec="/opt/100%%u/raz" AUTO)"},
+    };
+    for (const auto& c : cases) {
+        const QString entry = ZAZAVizavidivav::autostartEntry(QStringLiteral("RAZ"), QString::fromUtf8(c.program));
+        EXPECT_TRUE(entry.split(QLatin1Char('\n')).contains(QString::fromUtf8(c.execLine)))
+            << c.program << "\n" << qPrintable(entry);
+    }
+}
+
+TEST(AutostartEntry, LineBreakInPathOrTitleIsRefused)
+{
+    // A line break would start a line of its own choosing in the entry.
+    EXPECT_THROW(ZAZAVizavidivav::autostartEntry(QStringLiteral("RAZ"), QStringLiteral("/opt/raz\nExec=/bin/sh")), RazError);
+    EXPECT_THROW(ZAZAVizavidivav::autostartEntry(QStringLiteral("RAZ\nHidden=true"), QStringLiteral("/opt/raz/raz")), RazError);
+}
+
 TEST(MessageIndicator, OnOffAndRepeatedState)
 {
     TEVRMessage indicator;
