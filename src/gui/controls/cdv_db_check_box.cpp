@@ -23,7 +23,8 @@ void paintChoiceControl(QWidget* widget, TCDV* engine, TCDVFieldState state, con
         for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
             p.setColor(group, QPalette::Window, background);
         widget->setPalette(p);
-        widget->setAutoFillBackground(true);
+        // Only a failing field is filled; otherwise the box shows its page's own background.
+        widget->setAutoFillBackground(invalid);
         return;
     }
     const TCDVScheme::Look look = invalid ? TCDVScheme::Look::Invalid

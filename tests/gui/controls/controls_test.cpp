@@ -251,10 +251,13 @@ TEST_F(ControlsTest, ChoiceControlsShowStateByBackgroundOrFont)
 
     // claNone: the check box's background; the label stays as it is.
     EXPECT_EQ(check->palette().color(QPalette::Window), invalid());
+    EXPECT_TRUE(check->autoFillBackground());
     EXPECT_FALSE(label->font().bold());
     set(QStringLiteral("Flag"), QStringLiteral("Y"));
     engine.Refresh();
     EXPECT_EQ(check->palette().color(QPalette::Window), buttonFace);
+    // A passing box is not filled: no grey strip on a lighter page.
+    EXPECT_FALSE(check->autoFillBackground());
 
     // claBoldColor: fonts, coloured from the label colours.
     scheme.LabelAction = TCDVLabelAction::claBoldColor;
