@@ -95,7 +95,7 @@ TfrmReguList::TfrmReguList(QWidget* parent)
     });
 
     transactionlist::ensureLayout(objectName(), {{QStringLiteral("Control"), QStringLiteral("Control"), 80},
-                                                 {QStringLiteral("Own1LastName"), QStringLiteral("Owner"), 160},
+                                                 {QStringLiteral("Own1LastName"), QStringLiteral("Owner"), 220},
                                                  {QStringLiteral("MOXL1"), QStringLiteral("Status"), 130},
                                                  {QStringLiteral("PlateTagCode"), QStringLiteral("Type"), 50},
                                                  {QStringLiteral("Plate"), QStringLiteral("Plate"), 80},
