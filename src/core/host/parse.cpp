@@ -337,30 +337,34 @@ bool isSeparator(char16_t c)
     return c == u'$' || c == u'%' || c == u'^';
 }
 
+#if defined(__SSE2__)
+// Two bits for each of the eight characters from `at` on that is a separator.
+inline unsigned separatorHits(const QChar* at)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i dollar = _mm_cmpeq_epi16(v, _mm_set1_epi16(short(u'$')));
+    const __m128i percent = _mm_cmpeq_epi16(v, _mm_set1_epi16(short(u'%')));
+    const __m128i caret = _mm_cmpeq_epi16(v, _mm_set1_epi16(short(u'^')));
+    return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(dollar, percent), caret)));
+}
+#endif
+
 // The first of the message separators '$', '%' and '^' from p on, or end.
 // Every character of a message passes through here on both sides, so eight
 // are compared at a time where the processor can.
 const QChar* findSeparator(const QChar* p, const QChar* end)
 {
 #if defined(__SSE2__)
-    const __m128i dollar = _mm_set1_epi16(short(u'$'));
-    const __m128i percent = _mm_set1_epi16(short(u'%'));
-    const __m128i caret = _mm_set1_epi16(short(u'^'));
-    const auto hits = [&](const QChar* at) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        return unsigned(_mm_movemask_epi8(_mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi16(v, dollar), _mm_cmpeq_epi16(v, percent)), _mm_cmpeq_epi16(v, caret))));
-    };
     if (end - p >= 8) {
         for (; end - p >= 8; p += 8) {
-            if (const unsigned mask = hits(p))
+            if (const unsigned mask = separatorHits(p))
                 return p + (__builtin_ctz(mask) >> 1);
         }
         if (p == end)
             return end;
         // The last characters in one more step that overlaps the ones seen.
         const QChar* last = end - 8;
-        const unsigned mask = hits(last) >> (2 * (p - last));
+        const unsigned mask = separatorHits(last) >> (2 * (p - last));
         return mask ? p + (__builtin_ctz(mask) >> 1) : end;
     }
 #endif
@@ -387,21 +391,13 @@ bool copyWithoutSeparators(QStringView text, QChar* to)
             to[i] = from[i];
     }
 #if defined(__SSE2__)
-    const __m128i dollar = _mm_set1_epi16(short(u'$'));
-    const __m128i percent = _mm_set1_epi16(short(u'%'));
-    const __m128i caret = _mm_set1_epi16(short(u'^'));
-    const auto hits = [&](const QChar* at) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        return unsigned(_mm_movemask_epi8(_mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi16(v, dollar), _mm_cmpeq_epi16(v, percent)), _mm_cmpeq_epi16(v, caret))));
-    };
     qsizetype i = 0;
     for (; n - i >= 8; i += 8) {
-        if (hits(to + i))
+        if (separatorHits(to + i))
             return false;
     }
     // The last block reads into the slack; only the copied characters count.
-    return i == n || (hits(to + i) & ((1u << (2 * (n - i))) - 1)) == 0;
+    return i == n || (separatorHits(to + i) & ((1u << (2 * (n - i))) - 1)) == 0;
 #else
     return findSeparator(to, to + n) == to + n;
 #endif
