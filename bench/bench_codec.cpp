@@ -32,7 +32,10 @@ raz::ValueRecord fullRecord()
         case FieldKind::Int: v = qint64(n % 3 + 1); break;
         case FieldKind::YesNo: v = QStringLiteral("Y"); break;
         case FieldKind::Mdy: v = QStringLiteral("02/29/1980"); break;
-        case FieldKind::Split: v = QStringLiteral("%1 NORTH MERIDIAN STREET").arg(n); break;
+        // A split value fills its run at most, as the host's own values do.
+        case FieldKind::Split:
+            v = QStringLiteral("%1 NORTH MERIDIAN STREET").arg(n).left(e.splitWidth).trimmed();
+            break;
         case FieldKind::Rest: v = QStringLiteral("SMName=ANN LEE|SMAddress1=1 MAIN ST|SMCity=INDIANAPOLIS|SMZip=46204"); break;
         case FieldKind::Msg: v = QStringLiteral("TRANSACTION ACCEPTED BY THE HOST %1").arg(n); break;
         default: v = QStringLiteral("V%1").arg(n); break;
@@ -40,6 +43,15 @@ raz::ValueRecord fullRecord()
         record.setValue(field, v);
     }
     return record;
+}
+
+// A figure is only worth having for messages that go through cleanly.
+bool clean(benchmark::State& state, const raz::TParse& codec)
+{
+    if (codec.errors().isEmpty())
+        return true;
+    state.SkipWithError(codec.errors().first().toStdString().c_str());
+    return false;
 }
 
 class Silent : public raz::Prompt {
@@ -53,6 +65,9 @@ void BM_BuildLayout0(benchmark::State& state)
     raz::ScopedPrompt scoped(&silent);
     const raz::ValueRecord record = fullRecord();
     raz::TParse codec;
+    codec.buildFromRecord(record, 0);
+    if (!clean(state, codec))
+        return;
     for (auto _ : state)
         benchmark::DoNotOptimize(codec.buildFromRecord(record, 0));
     state.SetItemsProcessed(state.iterations());
@@ -66,6 +81,9 @@ void BM_RoundTripLayout0(benchmark::State& state)
     raz::ScopedPrompt scoped(&silent);
     raz::ValueRecord record = fullRecord();
     raz::TParse codec;
+    codec.parseIntoRecord(record, codec.buildFromRecord(record, 0), 0);
+    if (!clean(state, codec))
+        return;
     for (auto _ : state) {
         const QString message = codec.buildFromRecord(record, 0);
         codec.parseIntoRecord(record, message, 0);

@@ -34,6 +34,7 @@ const QList<HostStore::SettingDefinition>& HostStore::settingDefinitions()
         {"nmvtis_token_marker", "STATELINKNMVTISREPORTTOKEN", Text, NoMax, "what NMVTIS requests carry in place of a token"},
         {"atc_application_id", "968D9140-0CBA-41DE-B419-467C299581C4", Text, NoMax, "ATC application identifier the host accepts"},
         {"atc_page_lifetime", "600", 1, 86400, "seconds an ATC hand-over address stays open"},
+        {"demo_password", "train1", Text, NoMax, "password the --demo seed gives the demo clerk when it adds the clerk"},
     };
     return defs;
 }

@@ -75,7 +75,7 @@ void TestHost::seedDemo()
         m_users.putCompany(QString::fromLatin1(DemoCmf), QStringLiteral("Demo Motors"), QStringLiteral("IN"));
     if (!m_users.user(QString::fromLatin1(DemoCmf), QString::fromLatin1(DemoUser)))
         m_users.addUser(QString::fromLatin1(DemoCmf), QString::fromLatin1(DemoUser), QStringLiteral("Demo Clerk"),
-                        QString::fromLatin1(DemoPassword));
+                        m_store.setting(QStringLiteral("demo_password")));
     DemoRegistry::seed(DemoRegistry::shippedFile(), QString::fromLatin1(DemoCmf), m_registry, m_history, m_ledger,
                        m_store);
 }

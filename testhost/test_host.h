@@ -32,10 +32,10 @@ class VintelligenceService;
 class TestHost : public QObject {
     Q_OBJECT
 public:
-    // The company and clerk the "--demo" seed adds (see README).
+    // The company and clerk the "--demo" seed adds (see README); the clerk's
+    // password is the setting "demo_password".
     static constexpr const char* DemoCmf = "DEMO01";
     static constexpr const char* DemoUser = "CLERK1";
-    static constexpr const char* DemoPassword = "train1";
 
     explicit TestHost(const QString& dataDir, QObject* parent = nullptr);
     ~TestHost() override;

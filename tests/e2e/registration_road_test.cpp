@@ -20,6 +20,7 @@
 #include "data/sql_list_model.h"
 #include "gui/forms/sql_grid.h"
 #include "gui/transactions/transaction_module.h"
+#include "maintenance/dm_ddv.h"
 #include "gui/app/shell_fixture.h"
 #include "gui/transactions/keying.h"
 #include "support/cli_process.h"
@@ -138,6 +139,9 @@ TEST_F(ClerkRoad, ANewIssueGoesFromIncompleteToCompletedWithTheHostsFeesAndNumbe
     QApplication::processEvents();
     EXPECT_EQ(w->CurrentControl(), QStringLiteral("E2E1"));
     TdmProcess& p = TTransactionModule::current()->process();
+    // The entry windows and the maintenance windows read one rule profile and one set of lists.
+    EXPECT_EQ(&TTransactionModule::current()->scheme(), &TdmDDV::current()->CDVScheme());
+    EXPECT_EQ(&TTransactionModule::current()->comboList(), &TdmDDV::current()->CDVComboItems());
     auto status = [&p] { return p.tblRegT().fieldByName(QStringLiteral("MOXL1"))->asString(); };
     EXPECT_TRUE(waitFor([&] { return status().startsWith(QLatin1String("Incomplete (")); })) << status().toStdString();
     EXPECT_FALSE(w->actTransmit()->isEnabled());

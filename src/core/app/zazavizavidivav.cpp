@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace raz {
 
@@ -397,6 +398,35 @@ QString ZAZAVizavidivav::autostartFilePath()
         + QStringLiteral("/autostart/raz.desktop");
 }
 
+QString ZAZAVizavidivav::autostartEntry(const QString& title, const QString& program)
+{
+    const auto hasBreak = [](const QString& s) {
+        return std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    };
+    if (hasBreak(title) || hasBreak(program))
+        throw RazError(QStringLiteral("Unable to write the autostart entry for %1: the name holds a control character")
+                           .arg(program));
+    // Inside the quotes '"', '`', '$' and '\\' take a backslash; the file's own
+    // string escapes then double every backslash once more. '%' starts a field
+    // code unless doubled.
+    QString quoted;
+    for (const QChar c : program) {
+        if (c == QLatin1Char('\\'))
+            quoted += QStringLiteral("\\\\\\\\");
+        else if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$'))
+            quoted += QStringLiteral("\\\\") + c;
+        else if (c == QLatin1Char('%'))
+            quoted += QStringLiteral("%%");
+        else
+            quoted += c;
+    }
+    QString name = title;
+    name.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=\"%2\" AUTO\n"
+                          "X-GNOME-Autostart-enabled=true\n")
+        .arg(name, quoted);
+}
+
 void ZAZAVizavidivav::setLoadWithWindows(bool on)
 {
     setFlag("LoadWithWindows", on);
@@ -406,11 +436,7 @@ void ZAZAVizavidivav::setLoadWithWindows(bool on)
         return;
     }
     // The desktop client, whichever of our programs changes the setting.
-    QString exec = m_exePath + QStringLiteral("raz");
-    exec.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
-    const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=\"%2\" AUTO\n"
-                                         "X-GNOME-Autostart-enabled=true\n")
-                              .arg(m_title, exec);
+    const QString entry = autostartEntry(m_title, m_exePath + QStringLiteral("raz"));
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(entry.toUtf8()) < 0 || !f.commit())

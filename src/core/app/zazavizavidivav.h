@@ -189,6 +189,10 @@ public:
     bool LoadWithWindows() const { return stFlag("LoadWithWindows", false); }
     void setLoadWithWindows(bool on);
     static QString autostartFilePath();
+    // The autostart entry's text for a program file. The path is quoted the way
+    // launchers read an Exec line (backslash, quote, '$' and '`' escaped, '%'
+    // doubled); a title or path with a line break cannot be written and is refused.
+    static QString autostartEntry(const QString& title, const QString& program);
     bool MinimizeToTray() const { return stFlag("MinimizeToTray", false); }
     void setMinimizeToTray(bool v) { setFlag("MinimizeToTray", v); }
     bool ImportImmediate() const { return stFlag("ImportImmediate", false); }

@@ -337,34 +337,30 @@ bool isSeparator(char16_t c)
     return c == u'$' || c == u'%' || c == u'^';
 }
 
-#if defined(__SSE2__)
-// Two bits for each of the eight characters from `at` on that is a separator.
-inline unsigned separatorHits(const QChar* at)
-{
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i dollar = _mm_cmpeq_epi16(v, _mm_set1_epi16(short(u'$')));
-    const __m128i percent = _mm_cmpeq_epi16(v, _mm_set1_epi16(short(u'%')));
-    const __m128i caret = _mm_cmpeq_epi16(v, _mm_set1_epi16(short(u'^')));
-    return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(dollar, percent), caret)));
-}
-#endif
-
 // The first of the message separators '$', '%' and '^' from p on, or end.
 // Every character of a message passes through here on both sides, so eight
 // are compared at a time where the processor can.
 const QChar* findSeparator(const QChar* p, const QChar* end)
 {
 #if defined(__SSE2__)
+    const __m128i dollar = _mm_set1_epi16(short(u'$'));
+    const __m128i percent = _mm_set1_epi16(short(u'%'));
+    const __m128i caret = _mm_set1_epi16(short(u'^'));
+    const auto hits = [&](const QChar* at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return unsigned(_mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(v, dollar), _mm_cmpeq_epi16(v, percent)), _mm_cmpeq_epi16(v, caret))));
+    };
     if (end - p >= 8) {
         for (; end - p >= 8; p += 8) {
-            if (const unsigned mask = separatorHits(p))
+            if (const unsigned mask = hits(p))
                 return p + (__builtin_ctz(mask) >> 1);
         }
         if (p == end)
             return end;
         // The last characters in one more step that overlaps the ones seen.
         const QChar* last = end - 8;
-        const unsigned mask = separatorHits(last) >> (2 * (p - last));
+        const unsigned mask = hits(last) >> (2 * (p - last));
         return mask ? p + (__builtin_ctz(mask) >> 1) : end;
     }
 #endif
@@ -376,31 +372,43 @@ const QChar* findSeparator(const QChar* p, const QChar* end)
 }
 
 // Copies the text to `to` and tells whether it is free of separators (when
-// not, what was copied is garbage beyond the message's length). `to` has room
-// for kCopySlack characters more: the copy is checked there a block at a time.
-constexpr qsizetype kCopySlack = 8;
+// not, what was copied is garbage beyond the message's length). The text is
+// checked in the registers it is copied through: reading the copy back would
+// stall on the stores just made.
 
 bool copyWithoutSeparators(QStringView text, QChar* to)
 {
     const QChar* from = text.data();
     const qsizetype n = text.size();
-    if (n >= 16) {
-        std::copy_n(from, n, to);
-    } else {
-        for (qsizetype i = 0; i < n; ++i)
-            to[i] = from[i];
-    }
 #if defined(__SSE2__)
-    qsizetype i = 0;
-    for (; n - i >= 8; i += 8) {
-        if (separatorHits(to + i))
-            return false;
+    if (n >= 8) {
+        const __m128i dollar = _mm_set1_epi16(short(u'$'));
+        const __m128i percent = _mm_set1_epi16(short(u'%'));
+        const __m128i caret = _mm_set1_epi16(short(u'^'));
+        __m128i hits = _mm_setzero_si128();
+        const auto step = [&](qsizetype at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), v);
+            hits = _mm_or_si128(hits, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, dollar),
+                                                                 _mm_cmpeq_epi16(v, percent)),
+                                                    _mm_cmpeq_epi16(v, caret)));
+        };
+        qsizetype i = 0;
+        for (; n - i >= 8; i += 8)
+            step(i);
+        // The last characters in one more step that overlaps the ones copied.
+        if (i < n)
+            step(n - 8);
+        return _mm_movemask_epi8(hits) == 0;
     }
-    // The last block reads into the slack; only the copied characters count.
-    return i == n || (separatorHits(to + i) & ((1u << (2 * (n - i))) - 1)) == 0;
-#else
-    return findSeparator(to, to + n) == to + n;
 #endif
+    bool clean = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = from[i].unicode();
+        to[i] = QChar(c);
+        clean &= !isSeparator(c);
+    }
+    return clean;
 }
 
 bool holdsSeparator(QStringView value, bool rest)
@@ -570,7 +578,7 @@ QString TParse::build(const ParseRecord& record, const MessageLayout& layout, bo
             continue;
         const int carets = entry.section - section;
         const int dollars = carets > 0 ? entry.position - 1 : entry.position - position;
-        room(carets + dollars + value.size() + kCopySlack);
+        room(carets + dollars + value.size());
         QChar* const at = base + length + carets + dollars;
         if (plain) {
             if (!copyWithoutSeparators(value, at)) {
@@ -595,7 +603,8 @@ QString TParse::build(const ParseRecord& record, const MessageLayout& layout, bo
             for (QChar c : value)
                 *to++ = c == QLatin1Char(' ') ? m_separator : c;
         } else {
-            std::copy_n(value.data(), value.size(), base + length);
+            // Checked already where it needs to be; short, so no library call.
+            copyWithoutSeparators(value, base + length);
         }
         length += value.size();
         section = entry.section;

@@ -10,14 +10,25 @@
 namespace raz {
 
 TStandaloneProcess::TStandaloneProcess()
-    : m_scheme(std::make_unique<TCDVScheme>()), m_comboList(std::make_unique<TCDVComboItemList>())
+    : m_ownScheme(std::make_unique<TCDVScheme>()), m_ownComboList(std::make_unique<TCDVComboItemList>()),
+      m_scheme(m_ownScheme.get()), m_comboList(m_ownComboList.get())
 {
     m_scheme->setProfileName(QStringLiteral("CDV_Profile.txt"));
-    m_comboList->setCDVScheme(m_scheme.get());
+    m_comboList->setCDVScheme(m_scheme);
     m_comboList->setQueryFileName(queryFileFor(company().CompType()));
+    open();
+}
+
+TStandaloneProcess::TStandaloneProcess(TCDVScheme& scheme, TCDVComboItemList& comboList)
+    : m_scheme(&scheme), m_comboList(&comboList)
+{
+    open();
+}
+
+void TStandaloneProcess::open()
+{
     TdmDataDictionary* dictionary = TdmDataDictionary::current();
-    m_process = std::make_unique<TdmProcess>(m_scheme.get(), m_comboList.get(),
-                                             dictionary ? &dictionary->cebDMD() : nullptr);
+    m_process = std::make_unique<TdmProcess>(m_scheme, m_comboList, dictionary ? &dictionary->cebDMD() : nullptr);
     m_process->Open();
 }
 

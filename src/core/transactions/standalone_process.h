@@ -9,13 +9,16 @@ class TCDVComboItemList;
 class TCDVScheme;
 class TdmProcess;
 
-// The transaction module with a scheme and combo lists of its own, for
-// raz-cli, tools and tests, which run without the maintenance data module
-// that shares them in the desktop client. The core start-up must have run
-// (tables, databases, active company).
+// The transaction module with the scheme and combo lists it runs on. raz-cli,
+// tools and tests have no maintenance data module and give it nothing: it
+// makes a scheme and combo lists of its own. The desktop gives it the
+// maintenance module's, so every window reads one rule profile and one set
+// of lists. The core start-up must have run (tables, databases, active company).
 class TStandaloneProcess {
 public:
     TStandaloneProcess();
+    // Runs on a scheme and combo lists that outlive it.
+    TStandaloneProcess(TCDVScheme& scheme, TCDVComboItemList& comboList);
     ~TStandaloneProcess();
 
     TdmProcess& process() { return *m_process; }
@@ -27,8 +30,12 @@ public:
     static QString queryFileFor(const QString& companyTypeLetter);
 
 private:
-    std::unique_ptr<TCDVScheme> m_scheme;
-    std::unique_ptr<TCDVComboItemList> m_comboList;
+    void open();
+
+    std::unique_ptr<TCDVScheme> m_ownScheme;
+    std::unique_ptr<TCDVComboItemList> m_ownComboList;
+    TCDVScheme* m_scheme = nullptr;
+    TCDVComboItemList* m_comboList = nullptr;
     std::unique_ptr<TdmProcess> m_process;
 };
 

@@ -439,10 +439,18 @@ void TCDV::runMap(const QString& map, const QString& key)
     } else if (const TCDVProfile::MapKey* any = key.isEmpty() ? nullptr : s->key(QStringLiteral("!"))) {
         runLines(any->lines);
     } else if (const TCDVProfile::MapKey* tmpl = s->key(QStringLiteral("?"))) {
+        // The key is a record's value (a county name, a control number): it
+        // fills the parameters it stands in after the line is split, so that a
+        // blank, comma or quote in it can neither split a parameter nor add one.
+        const QString mark = QStringLiteral("[MAPKEY]");
         TCDVRuleLines lines;
-        for (const TCDVRuleLine& l : tmpl->lines)
-            lines << TCDVRuleLine::parse(QString(l.text).replace(QStringLiteral("[MAPKEY]"), key, Qt::CaseInsensitive),
-                                         l.line);
+        for (TCDVRuleLine l : tmpl->lines) {
+            l.text.replace(mark, key, Qt::CaseInsensitive);
+            l.value.replace(mark, key, Qt::CaseInsensitive);
+            for (QString& item : l.items)
+                item.replace(mark, key, Qt::CaseInsensitive);
+            lines << l;
+        }
         runLines(lines);
     } else if (const TCDVProfile::MapKey* def = s->key(QStringLiteral("*"))) {
         runLines(def->lines);

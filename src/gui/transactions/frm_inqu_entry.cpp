@@ -454,7 +454,13 @@ void TfrmInquEntry::SetDisplayReport(bool display)
 
 QString TfrmInquEntry::reportCopyName(const QDateTime& when, const QString& vin)
 {
-    const QString v = vin.trimmed();
+    // The VIN is what was typed: only its letters and digits go into the name,
+    // so that no '/' or ".." can put the copy outside the reports folder.
+    QString v;
+    for (const QChar c : vin)
+        if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            v += c;
     return QStringLiteral("NMVTIS_") + when.toString(QStringLiteral("ddHHmmss")) + QLatin1Char('_') + v.right(4) + QStringLiteral(".pdf");
 }
 

@@ -11,6 +11,7 @@
 #include "host/host_link_log.h"
 #include "host/transmission.h"
 #include "host/transmission_settings.h"
+#include "maintenance/dm_ddv.h"
 #include "transactions/dm_process.h"
 #include "transactions/host_module.h"
 #include "transactions/standalone_process.h"
@@ -54,7 +55,12 @@ void TTransactionModule::build()
 {
     if (m_process)
         return;
-    m_process = std::make_unique<TStandaloneProcess>();
+    // The desktop's maintenance module holds the scheme and lists the sign-on
+    // chose; the module shares them rather than reading the profile again.
+    if (TdmDDV* ddv = TdmDDV::current())
+        m_process = std::make_unique<TStandaloneProcess>(ddv->CDVScheme(), ddv->CDVComboItems());
+    else
+        m_process = std::make_unique<TStandaloneProcess>();
 }
 
 void TTransactionModule::buildSending()

@@ -1,6 +1,7 @@
 #include "app/clock.h"
 #include "app/date_format.h"
 #include "app/raz_error.h"
+#include "app/shipped_files.h"
 #include "app/zazavizavidivav.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_root.h"
@@ -264,6 +265,37 @@ TEST_F(AppTest, LoadWithWindowsIsAnAutostartEntry)
         qputenv("XDG_CONFIG_HOME", previous);
 }
 
+TEST(AutostartEntry, ProgramPathIsQuotedAsLaunchersReadIt)
+{
+    // Each file line as a launcher unescapes it: string escapes first, then the
+    // quoting of the Exec argument. A '$' or '`' left bare would be expanded,
+    // a bare '%' taken as a field code.
+    const struct {
+        const char* program;
+        const char* execLine;
+    } cases[] = {
+        {"/opt/raz/raz", R"(Exec="/opt/raz/raz" AUTO)"},
+        {"/opt/my raz/raz", R"(Exec="/opt/my raz/raz" AUTO)"},
+        {"/opt/r$HOME/raz", R"(Exec="/opt/r\\$HOME/raz" AUTO)"},
+        {"/opt/r`id`/raz", R"(Exec="/opt/r\\`id\\`/raz" AUTO)"},
+        {"/opt/a\"b/raz", R"(Exec="/opt/a\\"b/raz" AUTO)"},
+        {"/opt/a\\b/raz", R"(Exec="/opt/a\\\\b/raz" AUTO)"},
+        {"/opt/100%u/raz", R"(Exec="/opt/100%%u/raz" AUTO)"},
+    };
+    for (const auto& c : cases) {
+        const QString entry = ZAZAVizavidivav::autostartEntry(QStringLiteral("RAZ"), QString::fromUtf8(c.program));
+        EXPECT_TRUE(entry.split(QLatin1Char('\n')).contains(QString::fromUtf8(c.execLine)))
+            << c.program << "\n" << qPrintable(entry);
+    }
+}
+
+TEST(AutostartEntry, LineBreakInPathOrTitleIsRefused)
+{
+    // A line break would start a line of its own choosing in the entry.
+    EXPECT_THROW(ZAZAVizavidivav::autostartEntry(QStringLiteral("RAZ"), QStringLiteral("/opt/raz\nExec=/bin/sh")), RazError);
+    EXPECT_THROW(ZAZAVizavidivav::autostartEntry(QStringLiteral("RAZ\nHidden=true"), QStringLiteral("/opt/raz/raz")), RazError);
+}
+
 TEST(MessageIndicator, OnOffAndRepeatedState)
 {
     TEVRMessage indicator;
@@ -276,4 +308,30 @@ TEST(MessageIndicator, OnOffAndRepeatedState)
     indicator.setActive(false);
     EXPECT_FALSE(indicator.isActive());
     EXPECT_EQ(shown, QList<bool>({false}));
+}
+
+TEST(ShippedFilesTest, ANameFindsItsFileWithoutRegardToCase)
+{
+    test::TempRoot root;
+    const QString data = root.path() + QStringLiteral("/bin/data/");
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("tbls")));
+    for (const char* file : {"CDVQuery.Txt", "tbls/Make.csv"}) {
+        QFile f(data + QString::fromLatin1(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const ShippedFiles shipped(root.path() + QStringLiteral("/bin"));
+    const struct {
+        const char* asked;
+        const char* found;
+    } cases[] = {
+        {"CDVQuery.Txt", "CDVQuery.Txt"}, // exact
+        {"CDVQuery.TXT", "CDVQuery.Txt"}, // the sign-on's spelling
+        {"cdvquery.txt", "CDVQuery.Txt"},
+        {"tbls/MAKE.CSV", "tbls/Make.csv"},
+        {"Missing.txt", "Missing.txt"}, // named where it would be
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shipped.path(QString::fromLatin1(c.asked)), data + QString::fromLatin1(c.found)) << c.asked;
+    EXPECT_TRUE(shipped.exists(QStringLiteral("CDVQUERY.TXT")));
+    EXPECT_FALSE(shipped.exists(QStringLiteral("Missing.txt")));
 }

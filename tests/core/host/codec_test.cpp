@@ -563,6 +563,34 @@ TEST_F(Codec, ValuesThatCannotTravelAreReportedAndLeftOut)
     }
 }
 
+TEST_F(Codec, SeparatorIsFoundWhereverItStandsInAPlainValue)
+{
+    // Values are copied and checked a block of characters at a time: every
+    // length around the block size, clean and with a separator at each place.
+    const MessageLayout layout = layoutOf("1 1 0 F\n1 2 0 G");
+    for (int length = 1; length <= 20; ++length) {
+        QString value;
+        for (int i = 0; i < length; ++i)
+            value += QChar(u'a' + i);
+        prompt.clear();
+        ValueRecord clean = oneField(FieldType::Text, value);
+        clean.addField(QStringLiteral("G"), FieldType::Text);
+        EXPECT_EQ(codec.buildFromRecord(clean, layout), value + QStringLiteral("%")) << length;
+        EXPECT_TRUE(prompt.texts().isEmpty()) << length;
+        for (int at = 0; at < length; ++at) {
+            for (const QChar separator : {u'$', u'^', u'%'}) {
+                QString bad = value;
+                bad[at] = separator;
+                prompt.clear();
+                ValueRecord r = oneField(FieldType::Text, bad);
+                r.addField(QStringLiteral("G"), FieldType::Text, str("g"));
+                EXPECT_EQ(codec.buildFromRecord(r, layout), str("$g%")) << bad.toStdString();
+                EXPECT_EQ(prompt.texts().size(), 1) << bad.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(Codec, OversizeMessageIsReported)
 {
     NameValueList list;

@@ -233,5 +233,24 @@ TEST_F(SignOnTest, ResetByCodeNeedsAVerificationMethod)
     EXPECT_TRUE(host().outbox(QString::fromLatin1(Cmf)).filter(user).isEmpty());
 }
 
+TEST(DemoSeed, TheClerksPasswordIsASetting)
+{
+    // The demo clerk's password is the host's setting, "train1" unless changed.
+    TempRoot root;
+    ScriptedPrompt prompt;
+    TestHostProcess::Options options = TestHostProcess::Options::quickSignOn();
+    options.settings.insert(QStringLiteral("demo_password"), QStringLiteral("other7"));
+    TestHostProcess host(QStringLiteral(RAZ_BIN_DIR "/raz-testhost"), options);
+    const auto signOn = [&](const QString& password) {
+        THostLink link(host.linkSettings(), root.file(QStringLiteral("LOGS/HostLink.log")), nullptr);
+        return link.HlinkPreAuthenticate(QStringLiteral("DEMO01"), QStringLiteral("CLERK1"), password,
+                                         THostLink::RegistryKey, QStringLiteral("RAZIN01000"));
+    };
+    EXPECT_FALSE(signOn(QStringLiteral("train1")));
+    EXPECT_TRUE(signOn(QStringLiteral("other7")));
+    EXPECT_EQ(QString::fromUtf8(host.run({QStringLiteral("setting"), QStringLiteral("get"), QStringLiteral("demo_password")})).trimmed(),
+              QStringLiteral("other7"));
+}
+
 } // namespace
 } // namespace raz::test

@@ -315,6 +315,12 @@ TEST_F(EngineTest, MapsChooseTheKeyThenBangThenTemplateThenDefault)
         {"M", "Name", "", "tmpl "},     // an empty key skips "!"; "?" comes before "*"
         {"D", "Name", "", "default"},
         {"N", "Name", "ABC", "ABC"},    // template with the key
+        // The key is one value, whatever it holds: not split at a blank, no
+        // parameter added by a comma, no quoting undone.
+        {"N", "Name", "ST JOSEPH", "ST JOSEPH"},
+        {"N", "Name", "A,B", "A,B"},
+        {"N", "Name", "O\"B", "O\"B"},
+        {"N", "Name", "\"X\",\"Y\"", "\"X\",\"Y\""},
         {"P", "Name:3", "X", "padded"}, // padded with "_"
         {"P", "Name:3", "XYZW", ""},    // never cut: no entry, nothing runs
         {"Q", "Name", "B", ""},         // no entry, no "!", "?" or "*": nothing and no message

@@ -108,3 +108,20 @@ TEST(InquiryReportName, DayTimeAndTheLastFourOfTheVin)
     EXPECT_EQ(TfrmInquEntry::reportCopyName(when, QStringLiteral("1N4AL3AP3JC231456")), QStringLiteral("NMVTIS_03140509_1456.pdf"));
     EXPECT_EQ(TfrmInquEntry::reportCopyName(when, QStringLiteral("AB1")), QStringLiteral("NMVTIS_03140509_AB1.pdf"));
 }
+
+TEST(InquiryReportName, TypedSeparatorsStayOutOfTheName)
+{
+    // The name is joined to the reports folder: nothing typed may lead out of it.
+    const QDateTime when(QDate(2026, 12, 3), QTime(14, 5, 9));
+    const struct {
+        const char* vin;
+        const char* name;
+    } cases[] = {
+        {"1N4AL3AP3JC2/../..", "NMVTIS_03140509_3JC2.pdf"},
+        {"12345/..", "NMVTIS_03140509_2345.pdf"},
+        {"ab\\c d", "NMVTIS_03140509_abcd.pdf"},
+        {"../", "NMVTIS_03140509_.pdf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TfrmInquEntry::reportCopyName(when, QString::fromUtf8(c.vin)), QString::fromUtf8(c.name)) << c.vin;
+}
