@@ -53,6 +53,7 @@ ExchangeService::Outcome ExchangeService::exchange(const HostContext& given, int
     HostContext ctx = given;
     ctx.offline = m_store.integerSetting(QStringLiteral("transactions_offline")) != 0;
     ctx.recoveryPage = int(m_store.integerSetting(QStringLiteral("recovery_page_size")));
+    ctx.pagingStuck = m_store.integerSetting(QStringLiteral("paging_stuck")) != 0;
     HostRequest request;
     try {
         request = readRequest(message);

@@ -133,11 +133,10 @@ QString InquiryDesk::titleInquiry(const HostContext& ctx, const HostRequest& r)
 
 QString InquiryDesk::search(const HostContext& ctx, const HostRequest& r)
 {
-    Q_UNUSED(ctx)
     HostReply reply(r, true);
     const QString type = r.upper(QStringLiteral("ReasonCode"));
     const QString zip = r.value(QStringLiteral("LicenseReq"));
-    int start = qMax(1, r.value(QStringLiteral("PlateReq")).toInt());
+    int start = ctx.pagingStuck ? 1 : qMax(1, r.value(QStringLiteral("PlateReq")).toInt());
     QList<Row> rows;
     bool trims = false;
     const auto refuse = [&](const QString& text) {

@@ -691,7 +691,7 @@ QString RegistrationDesk::recoveryList(const HostContext& ctx, const HostRequest
         return refusal(reply, {QStringLiteral("RECOVERY LIST TYPE %1 IS NOT VALID (R, I, G OR P)").arg(kind)});
     const QString key = r.value(QStringLiteral("RegCertFee"));
     bool ok = true;
-    const int start = key.isEmpty() ? 0 : key.toInt(&ok);
+    const int start = key.isEmpty() || ctx.pagingStuck ? 0 : key.toInt(&ok);
     if (!ok || start < 0)
         return refusal(reply, {QStringLiteral("CONTINUATION KEY %1 IS NOT VALID").arg(key)});
     const QStringList all = m_ledger.recoveryList(ctx.cmf, kind, parseListDate(r.value(QStringLiteral("FromDate"))),

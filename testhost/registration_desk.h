@@ -19,6 +19,7 @@ struct HostContext {
     QDate today;
     bool offline = false; // the host's database is "not available"
     int recoveryPage = 255; // control numbers per recovery-list page
+    bool pagingStuck = false; // searches and recovery lists answer their first page (drill)
 };
 
 // The registration desk of the host: registrations and titles ("REGT", "PRLM",

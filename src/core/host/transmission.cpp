@@ -13,6 +13,7 @@
 #include "host/record_exchange.h"
 #include "host/record_fields.h"
 #include "maintenance/lookup_codes.h"
+#include <QSet>
 
 namespace raz {
 
@@ -682,6 +683,7 @@ bool TTransmission::RecoveryList(const QString& kind, QStringList& list, bool sh
                                  const QDate& to)
 {
     QString key;
+    QSet<QString> seen;
     QString failure;
     for (;;) {
         NameValueList request = TListMessage::header(m_settings, TListMessage::RecoveryList, QStringLiteral("RLST"));
@@ -708,6 +710,13 @@ bool TTransmission::RecoveryList(const QString& kind, QStringList& list, bool sh
                     failure += QLatin1Char('\n') + m;
             break;
         }
+        const QString next = request.value(QStringLiteral("RegCertFee")).trimmed();
+        // A host that hands back a key it gave before sends a page again, and
+        // would be asked for the same pages for ever.
+        if (first == QLatin1String("4") && seen.contains(next)) {
+            failure = QStringLiteral("The host sent the continuation key %1 again; the recovery list is incomplete.").arg(next);
+            break;
+        }
         const QString blob = request.value(QStringLiteral("ControlBlob"));
         for (int i = 0; i < 255 && i * 8 < blob.size(); ++i) {
             const QString chunk = blob.mid(i * 8, 8);
@@ -718,9 +727,10 @@ bool TTransmission::RecoveryList(const QString& kind, QStringList& list, bool sh
         }
         if (first == QLatin1String("0"))
             return true;
-        key = request.value(QStringLiteral("RegCertFee")).trimmed();
-        if (key.toLongLong() <= 0)
+        if (next.toLongLong() <= 0)
             return true;
+        seen.insert(next);
+        key = next;
     }
     if (showMessages)
         Prompt::current().warning(failure);

@@ -163,6 +163,9 @@ bool TCustomerSearch::CustomerSearch(TDataSet& record, int kind, bool noChoice, 
         total = counts.mid(0, 3).toInt();
         const int first = counts.mid(3, 3).toInt();
         const int last = counts.mid(6, 3).toInt();
+        // A page that ends before the one asked for was sent already.
+        if (start > 1 && last < start)
+            break;
         for (int n = 1; n <= last - first + 1 && n <= 10; ++n) {
             const QString k = QString::number(n);
             const QString zipText = list.value(QStringLiteral("Zipcode") + k);
@@ -189,7 +192,10 @@ bool TCustomerSearch::CustomerSearch(TDataSet& record, int kind, bool noChoice, 
                 isAddressSearch(kind) || kind == 9 ? zipText.mid(3) : zipText.mid(3, 5));
             owner2->post();
         }
-        if (last < total && last >= first) {
+        // The next page only while this one reached the page asked for and the
+        // next one starts within the total: a host that answers the same page
+        // again must not keep the search asking for ever.
+        if (last < total && last >= first && last >= start && start + 10 <= total) {
             start += 10;
             continue;
         }

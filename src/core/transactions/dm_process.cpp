@@ -599,12 +599,15 @@ bool TdmProcess::lienExists(TCDV& engine, int lien) const
     const bool full = nameField && nameField->size() > 0 && name.size() >= nameField->size();
     TQuery q(QString::fromLatin1(TDatabase::dbData),
              QStringLiteral("SELECT COUNT(*) RC FROM \"Lien.db\" WHERE ") +
-                 (full ? QStringLiteral("Name Like :Name") : QStringLiteral("Name = :Name")) +
+                 (full ? QStringLiteral("Name Like :Name ESCAPE '\\'") : QStringLiteral("Name = :Name")) +
                  QStringLiteral(" AND coalesce(Address1, '') = coalesce(:Address1, '')"
                                 " AND coalesce(Address2, '') = coalesce(:Address2, '')"
                                 " AND coalesce(City, '') = coalesce(:City, '') AND coalesce(State, '') = coalesce(:State, '')"
                                 " AND coalesce(Zip, '') = coalesce(:Zip, '')"));
-    q.setParam(QStringLiteral("Name"), full ? name.trimmed() + QLatin1Char('%') : name);
+    // The name is the start of the pattern: its own "%" and "_" match only themselves.
+    QString start = name.trimmed();
+    start.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    q.setParam(QStringLiteral("Name"), full ? start + QLatin1Char('%') : name);
     q.setParam(QStringLiteral("Address1"), engine.valueOf(columns[1]));
     q.setParam(QStringLiteral("Address2"), engine.valueOf(columns[2]));
     q.setParam(QStringLiteral("City"), engine.valueOf(columns[3]));

@@ -56,6 +56,26 @@ TEST_F(CustomerSearchTest, TwentyFiveCustomersComeInThreePages)
     EXPECT_EQ(field(control, "OwnState"), QStringLiteral("IN"));
 }
 
+TEST_F(CustomerSearchTest, AHostRepeatingItsFirstPageEndsTheSearch)
+{
+    // The host answers the first page whatever page is asked: the search takes
+    // it once and stops instead of asking for ever.
+    const QString control = nextControl("CP");
+    addRegistration(control, {{QStringLiteral("Lease1Character"), QString()},
+                              {QStringLiteral("InsAgent"), QStringLiteral("HOOSIER FLEET")},
+                              {QStringLiteral("LeaseMiddleName"), QStringLiteral("46204")},
+                              {QStringLiteral("Own1Type"), QStringLiteral("C")}});
+    ASSERT_TRUE(locate(control));
+    ChoosingNothing chooser;
+    TCustomerSearch search(*dmHost, TransmissionSettings::fromApplication(), &chooser);
+    host().setSetting(QStringLiteral("paging_stuck"), QStringLiteral("1"));
+    const bool found = search.CustomerSearch(*regt, 9, true, true);
+    host().setSetting(QStringLiteral("paging_stuck"), QStringLiteral("0"));
+    EXPECT_FALSE(found);
+    EXPECT_EQ(search.requests(), 2);
+    EXPECT_EQ(rowsOf("Owner2"), 10);
+}
+
 TEST_F(CustomerSearchTest, OneCustomerIsTakenAndRememberedNoneIsReported)
 {
     const QString control = nextControl("CS");

@@ -166,6 +166,30 @@ TEST_F(TransmissionTest, RecoveryListFollowsTheContinuationKey)
     EXPECT_TRUE(none.isEmpty());
 }
 
+TEST_F(TransmissionTest, RecoveryListStopsWhenTheHostRepeatsItsKey)
+{
+    // A host that answers the first page to every request hands back the key it
+    // was given: the list ends with a warning instead of asking for ever.
+    for (int i = 0; i < 3; ++i) {
+        QStringList controls{nextControl("TS")};
+        addRegistration(controls.first());
+        QStringList messages;
+        ASSERT_TRUE(transmission()->SendRegistrations(controls, messages));
+    }
+    host().setSetting(QStringLiteral("recovery_page_size"), QStringLiteral("1"));
+    host().setSetting(QStringLiteral("paging_stuck"), QStringLiteral("1"));
+    ASSERT_EQ(dmHost->Open(QString::fromLatin1(Cmf), TdmHost::RecoveryListMode, user), 0);
+    QStringList list;
+    const bool complete = transmission()->RecoveryList(QStringLiteral("R"), list, true, Clock::today(), Clock::today());
+    dmHost->Close();
+    host().setSetting(QStringLiteral("paging_stuck"), QStringLiteral("0"));
+    host().setSetting(QStringLiteral("recovery_page_size"), QStringLiteral("255"));
+    EXPECT_FALSE(complete);
+    EXPECT_EQ(list.size(), 1); // the one page, not its repetitions
+    EXPECT_TRUE(prompt.saw(QStringLiteral("The host sent the continuation key 1 again; the recovery list is incomplete.")))
+        << prompt.texts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(TransmissionTest, BackOutAcceptedAndRefused)
 {
     const QString control = nextControl("TK");

@@ -134,6 +134,17 @@ TEST_F(RegtScenarios, LienholderMustBeInTheLienholderTable)
                         "Lien1State: requirement was failed.\nLien1ZIP: requirement was failed.\n"
                         "Lease1Id: requirement was failed.\nLeaseSupp2: other validation was failed.");
 
+    // A name that fills its column is the start of the lienholder's name, and
+    // only its own characters match: "_" stands for itself, not for any one.
+    db.exec(QStringLiteral("insert into %1.\"Lien\" (Id, Name, Address1, City, State, Zip) values (2, ?, ?, ?, ?, ?)")
+                .arg(db.schema(QStringLiteral("dbData"))),
+            {"FIRST NATIONAL BANK OF INDIANAPOLIS", "1 BANK PLAZA", "INDIANAPOLIS", "IN", "46204"});
+    EXPECT_EQ(keyNew(QStringLiteral("L4"), QStringLiteral("N"), with(base + lien, "Lien1LastName", "FIRST NATIONAL BANK OF INDIANA")),
+              "Ready to Send") << errors();
+    EXPECT_NE(keyNew(QStringLiteral("L5"), QStringLiteral("N"), with(base + lien, "Lien1LastName", "FIRST_NATIONAL_BANK_OF_INDIANA")),
+              "Ready to Send");
+    EXPECT_TRUE(errors().starts_with("Lien1LastName: requirement was failed.")) << errors();
+
     // The application date may not lie in the future.
     EXPECT_EQ(keyNew(QStringLiteral("L3"), QStringLiteral("N"), with(base + lien, "InsEffDate", "01/01/2999")),
               "Incomplete (1)");
