@@ -158,6 +158,13 @@ public:
             tell(messages, {ConnectionFailed});
         return m_ok;
     }
+    // ok(), adding a failure to the caller's list when it gives one (the user is not told).
+    bool okQuietly(QStringList* messages) const
+    {
+        if (!m_ok && messages)
+            *messages << ConnectionFailed;
+        return m_ok;
+    }
 
 private:
     TdmHost& m_host;
@@ -531,11 +538,8 @@ bool TTransmission::InventoryAction(const QString& control, const QString& actio
                                     const QString& plateType, QStringList* messages)
 {
     Connection connection(m_host, m_settings);
-    if (!connection.ok()) {
-        if (messages)
-            *messages << ConnectionFailed;
+    if (!connection.okQuietly(messages))
         return false;
-    }
     NameValueList list = TListMessage::header(m_settings, TListMessage::Inventory, QStringLiteral("INVA"));
     list.setValue(QStringLiteral("Control"), control);
     list.setValue(QStringLiteral("Location"), m_settings.locationCode);
@@ -548,11 +552,8 @@ bool TTransmission::InventoryAction(const QString& control, const QString& actio
 bool TTransmission::AddCustomer(TDataSet& addCo, QStringList* messages)
 {
     Connection connection(m_host, m_settings);
-    if (!connection.ok()) {
-        if (messages)
-            *messages << ConnectionFailed;
+    if (!connection.okQuietly(messages))
         return false;
-    }
     NameValueList list = TListMessage::header(m_settings, TListMessage::Registration, QStringLiteral("MAIN"));
     list.setValue(QStringLiteral("MOXLevel"), QStringLiteral("3"));
     list.setValue(QStringLiteral("PlateTagCode"), QStringLiteral("AC"));
