@@ -1,5 +1,6 @@
 // The dictionary start-up of a data root with 20 companies when nothing has
 // changed: every table of every folder compared with its description.
+#include "bench_main.h"
 #include "app/company.h"
 #include "app/core_startup.h"
 #include "app/prompt.h"
@@ -89,8 +90,5 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     LogPrompt quiet([](Prompt::Kind, const QString& text) { qWarning("%s", qPrintable(text)); });
     ScopedPrompt scope(&quiet);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return raz::bench::runBenchmarks(argc, argv);
 }

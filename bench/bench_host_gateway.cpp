@@ -8,6 +8,7 @@
 // LocalVinExplosion: the same VINs by the local decoder in this process (the reference).
 // NmvtisReport: one NMVTIS request whose answer is a rendered PDF report.
 
+#include "bench_main.h"
 #include "host/cache_values.h"
 #include "host/gateway.h"
 #include "host/host_link.h"
@@ -119,10 +120,5 @@ BENCHMARK(NmvtisReport)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(tr
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv); // the gateway waits in local event loops
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return raz::bench::runBenchmarks(argc, argv);
 }

@@ -8,6 +8,7 @@
 // ticket requests, each a host store read or write), per batch.
 // Pbkdf2Reference/100000: the password hash alone, the floor under SignOn/100000.
 
+#include "bench_main.h"
 #include "host/host_link.h"
 #include "support/test_host_process.h"
 
@@ -102,10 +103,5 @@ BENCHMARK(SequentialCalls)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv); // the host link waits in local event loops
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return raz::bench::runBenchmarks(argc, argv);
 }

@@ -1,5 +1,6 @@
 // A transaction list window over 100,000 registrations: opening it until the
 // first rows are painted, and filtering it again as a search term is typed.
+#include "bench_main.h"
 #include "app/core_startup.h"
 #include "app/mox_ini_file.h"
 #include "app/prompt.h"
@@ -125,18 +126,24 @@ void BM_ListRefilterOnTypedTerm(benchmark::State& state)
 }
 BENCHMARK(BM_ListRefilterOnTypedTerm)->Unit(benchmark::kMillisecond);
 
-// The same over an encrypted column: rows are decrypted inside SQLite by the
-// display-text function, none is fetched to be tested.
-void BM_ListRefilterEncryptedColumn(benchmark::State& state)
+// Opens and shows the list with its search over the encrypted column Own1Character.
+void showSearchingEncryptedColumn(RegistrationList& list, Root& r)
 {
-    Root& r = root();
-    RegistrationList list;
     list.model().setEncryptedColumns({QStringLiteral("Own1Character")}, [&r](const QString& s) { return r.enc.readText(s); });
     list.openList();
     list.show();
     list.grab();
     list.listPanel()->searchBar()->setColumns({{QStringLiteral("Own1Character"), QStringLiteral("ID"), 80}});
     list.listPanel()->searchBar()->setColumnField(QStringLiteral("Own1Character"));
+}
+
+// The same over an encrypted column: rows are decrypted inside SQLite by the
+// display-text function, none is fetched to be tested.
+void BM_ListRefilterEncryptedColumn(benchmark::State& state)
+{
+    Root& r = root();
+    RegistrationList list;
+    showSearchingEncryptedColumn(list, r);
     const QStringList terms = {QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("1000"), QStringLiteral("100007")};
     int i = 0;
     for (auto _ : state) {
@@ -154,12 +161,7 @@ void BM_ListFirstSearchEncryptedColumn(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         RegistrationList list;
-        list.model().setEncryptedColumns({QStringLiteral("Own1Character")}, [&r](const QString& s) { return r.enc.readText(s); });
-        list.openList();
-        list.show();
-        list.grab();
-        list.listPanel()->searchBar()->setColumns({{QStringLiteral("Own1Character"), QStringLiteral("ID"), 80}});
-        list.listPanel()->searchBar()->setColumnField(QStringLiteral("Own1Character"));
+        showSearchingEncryptedColumn(list, r);
         state.ResumeTiming();
         list.listPanel()->searchBar()->termBox()->setText(QStringLiteral("1000"));
         const QPixmap shown = list.grid()->viewport()->grab();
@@ -174,8 +176,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return raz::bench::runBenchmarks(argc, argv);
 }

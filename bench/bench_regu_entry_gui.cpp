@@ -2,6 +2,7 @@
 // each keystroke goes through the validated control, the engine's rules and
 // the record, and what changed on the window is repainted. Reported: the
 // median time from the key to the end of that repaint.
+#include "bench_main.h"
 #include "app/company.h"
 #include "app/core_startup.h"
 #include "app/prompt.h"
@@ -102,8 +103,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return raz::bench::runBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Launch of the desktop client to the login dialog on screen, with 20 companies:
 // the real program, started as a person starts it (offscreen), reporting the
 // moment the login dialog shows (--startup-probe) and then ending.
+#include "bench_main.h"
 #include "app/mox_ini_file.h"
 #include "app/zazavizavidivav.h"
 
@@ -70,7 +71,5 @@ BENCHMARK(BM_LaunchToLoginDialog)->UseManualTime()->Iterations(5)->Unit(benchmar
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return raz::bench::runBenchmarks(argc, argv);
 }

@@ -1,4 +1,5 @@
 // Posting rows through TTable against raw prepared SQLite inserts, side by side.
+#include "bench_main.h"
 #include "data/database.h"
 #include "data/sql_transaction.h"
 #include "data/table.h"
@@ -96,7 +97,5 @@ BENCHMARK(BM_TTablePost)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return raz::bench::runBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Revalidating imported registrations: every record described "Imported" is
 // validated in full under the rules of its transaction type and posted.
 
+#include "bench_main.h"
 #include "app/company.h"
 #include "app/core_startup.h"
 #include "app/prompt.h"
@@ -133,8 +134,5 @@ BENCHMARK(BM_PostOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return raz::bench::runBenchmarks(argc, argv);
 }

@@ -9,6 +9,7 @@
 // RawExchange200: the reference: the same 200 request texts, prebuilt, through
 // the host link alone (host processing included, no client record handling).
 
+#include "bench_main.h"
 #include "app/clock.h"
 #include "app/company.h"
 #include "app/core_startup.h"
@@ -154,8 +155,5 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     LogPrompt quiet([](Prompt::Kind, const QString&) {});
     ScopedPrompt scope(&quiet);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return raz::bench::runBenchmarks(argc, argv);
 }

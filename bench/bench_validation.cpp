@@ -1,6 +1,7 @@
 // The validation engine on a RegT record: one keystroke (a control's change
 // with refresh) and one whole-record validation, under a profile of more than
 // 300 rule lines with sections, maps and group rules.
+#include "bench_main.h"
 #include "../tests/core/validation/regt_columns.h"
 
 #include "app/prompt.h"
@@ -155,8 +156,5 @@ BENCHMARK(BM_ValidateRecord)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return raz::bench::runBenchmarks(argc, argv);
 }

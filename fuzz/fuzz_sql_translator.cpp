@@ -11,6 +11,7 @@
 #include "app/raz_error.h"
 #include "data/sql_translator.h"
 #include "fuzz_check.h"
+#include "sql_tokens.h"
 
 #include <QStringList>
 
@@ -88,17 +89,7 @@ inline bool isSubsequence(const QStringList& part, const QStringList& whole)
 
 inline const TSqlTranslator& fuzzTranslator()
 {
-    static const TSqlTranslator translator(
-        [](const QString& token) -> QString {
-            if (token == QLatin1String("TBLS") || token == QLatin1String("COMMONTBLS"))
-                return QStringLiteral("tbls");
-            if (token == QLatin1String("DATA"))
-                return QStringLiteral("data");
-            if (token == QLatin1String("COMPANY"))
-                return QStringLiteral("company");
-            return QString();
-        },
-        [](const QString&) { return QStringLiteral("f1"); });
+    static const TSqlTranslator translator(sqlTokenSchema, [](const QString&) { return QStringLiteral("f1"); });
     return translator;
 }
 

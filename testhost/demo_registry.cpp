@@ -70,6 +70,19 @@ struct Source {
     }
 };
 
+// Calls body(object, where) for every element of the list parent[member];
+// where names the element in errors: "member[i]" (after "prefix." when given).
+template <class Body>
+void forEachObject(const QJsonObject& parent, const char* member, Body&& body, const QString& prefix = QString())
+{
+    QString name = QLatin1String(member);
+    if (!prefix.isEmpty())
+        name.prepend(prefix + QLatin1Char('.'));
+    const QJsonArray list = parent.value(QLatin1String(member)).toArray();
+    for (int i = 0; i < list.size(); ++i)
+        body(list.at(i).toObject(), QStringLiteral("%1[%2]").arg(name).arg(i));
+}
+
 QDate daysFromToday(int days)
 {
     return days == 0 ? QDate() : Clock::today().addDays(days);
@@ -108,10 +121,7 @@ void DemoRegistry::seed(const QString& path, const QString& cmf, HostRegistry& r
             for (auto c = codes.begin(); c != codes.end(); ++c)
                 registry.putDescription(list.key(), c.key(), c.value().toString());
         }
-        const QJsonArray trims = root.value(QStringLiteral("trims")).toArray();
-        for (int i = 0; i < trims.size(); ++i) {
-            const QString where = QStringLiteral("trims[%1]").arg(i);
-            const QJsonObject t = trims.at(i).toObject();
+        forEachObject(root, "trims", [&](const QJsonObject& t, const QString& where) {
             const QString prefix = src.text(t, "vinPrefix", where, true);
             for (const QJsonValue& level : t.value(QStringLiteral("levels")).toArray()) {
                 const QJsonArray pair = level.toArray();
@@ -119,11 +129,8 @@ void DemoRegistry::seed(const QString& path, const QString& cmf, HostRegistry& r
                     src.fail(where, QStringLiteral("a trim level is [value ID, description]"));
                 registry.putTrim(prefix, HostRegistry::Trim{pair.at(0).toString(), pair.at(1).toString()});
             }
-        }
-        const QJsonArray vehicles = root.value(QStringLiteral("vehicles")).toArray();
-        for (int i = 0; i < vehicles.size(); ++i) {
-            const QString where = QStringLiteral("vehicles[%1]").arg(i);
-            const QJsonObject o = vehicles.at(i).toObject();
+        });
+        forEachObject(root, "vehicles", [&](const QJsonObject& o, const QString& where) {
             HostRegistry::Vehicle v;
             v.vin = src.text(o, "vin", where, true).toUpper();
             v.year = src.number(o, "year", where);
@@ -177,10 +184,7 @@ void DemoRegistry::seed(const QString& path, const QString& cmf, HostRegistry& r
             // Storing the vehicle records its current title in the history;
             // the entries before it follow.
             registry.putVehicle(v);
-            const QJsonArray events = o.value(QStringLiteral("titleHistory")).toArray();
-            for (int k = 0; k < events.size(); ++k) {
-                const QString at = QStringLiteral("%1.titleHistory[%2]").arg(where).arg(k);
-                const QJsonObject e = events.at(k).toObject();
+            forEachObject(o, "titleHistory", [&](const QJsonObject& e, const QString& at) {
                 TitleEvent event;
                 event.date = src.date(e, "date", at);
                 const auto kind = TitleEvent::kindFromName(src.text(e, "kind", at, true));
@@ -195,12 +199,9 @@ void DemoRegistry::seed(const QString& path, const QString& cmf, HostRegistry& r
                 event.reporter = src.text(e, "reporter", at);
                 event.detail = src.text(e, "detail", at);
                 history.addEvent(v.vin, event);
-            }
-        }
-        const QJsonArray customers = root.value(QStringLiteral("customers")).toArray();
-        for (int i = 0; i < customers.size(); ++i) {
-            const QString where = QStringLiteral("customers[%1]").arg(i);
-            const QJsonObject o = customers.at(i).toObject();
+            }, where);
+        });
+        forEachObject(root, "customers", [&](const QJsonObject& o, const QString& where) {
             HostRegistry::Customer c;
             c.uid = src.text(o, "uid", where, true);
             c.type = src.text(o, "type", where, true);
@@ -216,11 +217,8 @@ void DemoRegistry::seed(const QString& path, const QString& cmf, HostRegistry& r
             c.rental = o.value(QStringLiteral("rental")).toBool();
             c.lease = o.value(QStringLiteral("lease")).toBool();
             registry.putCustomer(c);
-        }
-        const QJsonArray lienholders = root.value(QStringLiteral("lienholders")).toArray();
-        for (int i = 0; i < lienholders.size(); ++i) {
-            const QString where = QStringLiteral("lienholders[%1]").arg(i);
-            const QJsonObject o = lienholders.at(i).toObject();
+        });
+        forEachObject(root, "lienholders", [&](const QJsonObject& o, const QString& where) {
             HostRegistry::Lienholder l;
             l.eltId = src.text(o, "eltId", where, true);
             l.uid = src.text(o, "uid", where);
@@ -233,19 +231,13 @@ void DemoRegistry::seed(const QString& path, const QString& cmf, HostRegistry& r
             l.zip = src.text(o, "zip", where);
             l.electronic = o.value(QStringLiteral("electronic")).toBool(true);
             registry.putLienholder(l);
-        }
-        const QJsonArray addresses = root.value(QStringLiteral("addresses")).toArray();
-        for (int i = 0; i < addresses.size(); ++i) {
-            const QString where = QStringLiteral("addresses[%1]").arg(i);
-            const QJsonObject o = addresses.at(i).toObject();
+        });
+        forEachObject(root, "addresses", [&](const QJsonObject& o, const QString& where) {
             registry.putAddress(HostRegistry::Address{src.text(o, "address", where, true), src.text(o, "suite", where),
                                                       src.text(o, "city", where), src.text(o, "state", where),
                                                       src.text(o, "zip", where, true)});
-        }
-        const QJsonArray plates = root.value(QStringLiteral("plates")).toArray();
-        for (int i = 0; i < plates.size(); ++i) {
-            const QString where = QStringLiteral("plates[%1]").arg(i);
-            const QJsonObject o = plates.at(i).toObject();
+        });
+        forEachObject(root, "plates", [&](const QJsonObject& o, const QString& where) {
             const QString type = src.text(o, "type", where, true);
             const QString prefix = src.text(o, "prefix", where);
             const int first = src.number(o, "first", where);
@@ -254,7 +246,7 @@ void DemoRegistry::seed(const QString& path, const QString& cmf, HostRegistry& r
                 src.fail(where, QStringLiteral("\"count\" must be 0 to 10000"));
             for (int n = 0; n < count; ++n)
                 ledger.addPlate(cmf, type, prefix + QString::number(first + n));
-        }
+        });
         store.exec(QStringLiteral("INSERT INTO host_counters(name, value) VALUES('demo_seed', 1)"));
         store.commit();
     } catch (...) {

@@ -53,28 +53,16 @@ void PasswordResetService::addRoutes(Router& router)
             const QString where = user ? maskContact(user->authMethod, user->authContact) : QStringLiteral("the contact on file");
             if (user) {
                 const QString code = PasswordHasher::randomDigits(6);
-                m_store.exec(QStringLiteral("INSERT OR REPLACE INTO resets(cmf, user_id, path, code_hash, expires, attempts)"
-                                            " VALUES(?, ?, 'A', ?, ?, 0)"),
-                             {cmf, userId, PasswordHasher::digest(code),
-                              nowMs() + m_store.integerSetting(QStringLiteral("reset_code_lifetime")) * 1000});
-                m_store.exec(QStringLiteral("INSERT INTO outbox(cmf, user_id, channel, address, text, created)"
-                                            " VALUES(?, ?, ?, ?, ?, ?)"),
-                             {cmf, userId, user->authMethod, user->authContact,
-                              QStringLiteral("Your MOX authorization code is %1.").arg(code), nowMs()});
+                sendCode(cmf, userId, path, code, user->authMethod, user->authContact,
+                         QStringLiteral("Your MOX authorization code is %1.").arg(code));
             }
             return HttpResponse::ok({{QStringLiteral("message"),
                                       QStringLiteral("An authorization code was sent to %1.").arg(where)}});
         }
         if (user) {
             const QString pin = PasswordHasher::randomDigits(8);
-            m_store.exec(QStringLiteral("INSERT OR REPLACE INTO resets(cmf, user_id, path, code_hash, expires, attempts)"
-                                        " VALUES(?, ?, 'P', ?, ?, 0)"),
-                         {cmf, userId, PasswordHasher::digest(pin),
-                          nowMs() + m_store.integerSetting(QStringLiteral("reset_code_lifetime")) * 1000});
-            m_store.exec(QStringLiteral("INSERT INTO outbox(cmf, user_id, channel, address, text, created)"
-                                        " VALUES(?, ?, 'SUPPORT', 'MOX Support', ?, ?)"),
-                         {cmf, userId,
-                          QStringLiteral("Password reset PIN for user %1 of CMF %2: %3").arg(userId, cmf, pin), nowMs()});
+            sendCode(cmf, userId, path, pin, QStringLiteral("SUPPORT"), QStringLiteral("MOX Support"),
+                     QStringLiteral("Password reset PIN for user %1 of CMF %2: %3").arg(userId, cmf, pin));
         }
         return HttpResponse::ok({{QStringLiteral("message"),
                                   QStringLiteral("Your request was passed to MOX Support. "
@@ -109,6 +97,17 @@ void PasswordResetService::addRoutes(Router& router)
         m_store.exec(QStringLiteral("DELETE FROM resets WHERE cmf = ? AND user_id = ?"), {cmf, userId});
         return HttpResponse::ok({{QStringLiteral("message"), QStringLiteral("Your password was reset.")}});
     });
+}
+
+void PasswordResetService::sendCode(const QString& cmf, const QString& userId, const QString& path, const QString& code,
+                                    const QString& channel, const QString& address, const QString& text)
+{
+    m_store.exec(QStringLiteral("INSERT OR REPLACE INTO resets(cmf, user_id, path, code_hash, expires, attempts)"
+                                " VALUES(?, ?, ?, ?, ?, 0)"),
+                 {cmf, userId, path, PasswordHasher::digest(code),
+                  nowMs() + m_store.integerSetting(QStringLiteral("reset_code_lifetime")) * 1000});
+    m_store.exec(QStringLiteral("INSERT INTO outbox(cmf, user_id, channel, address, text, created) VALUES(?, ?, ?, ?, ?, ?)"),
+                 {cmf, userId, channel, address, text, nowMs()});
 }
 
 } // namespace raz::testhost

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace raz::testhost {
 
 class HostStore;
@@ -17,6 +19,11 @@ public:
     void addRoutes(Router& router);
 
 private:
+    // Keeps the reset's one-time code (hashed) for the user and puts the text
+    // that carries it into the outbox for channel and address.
+    void sendCode(const QString& cmf, const QString& userId, const QString& path, const QString& code, const QString& channel,
+                  const QString& address, const QString& text);
+
     HostStore& m_store;
     UserDirectory& m_users;
 };

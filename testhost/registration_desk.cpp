@@ -8,6 +8,7 @@
 #include "vin/vin_check.h"
 
 #include <QRegularExpression>
+#include <utility>
 
 namespace raz::testhost {
 
@@ -150,23 +151,17 @@ QString RegistrationDesk::process(const HostContext& ctx, const HostRequest& req
         reply.addMessage(QStringLiteral("DATA BASE NOT AVAILABLE - TRY AGAIN LATER"));
         return reply.text();
     }
-    if (t == QLatin1String("REGT") || t == QLatin1String("PRLM") || t == QLatin1String("MAIN")
-        || t == QLatin1String("RENC"))
-        return registration(ctx, request);
-    if (t == QLatin1String("BACR") || t == QLatin1String("BACK"))
-        return backOut(ctx, request);
-    if (t == QLatin1String("PNDR"))
-        return notPrinted(ctx, request);
-    if (t == QLatin1String("DOCU"))
-        return documents(ctx, request);
-    if (t == QLatin1String("FINQ"))
-        return feeInquiry(ctx, request);
-    if (t == QLatin1String("RCVR"))
-        return recover(ctx, request);
-    if (t == QLatin1String("RLST"))
-        return recoveryList(ctx, request);
-    if (t == QLatin1String("INVA"))
-        return inventoryAction(ctx, request);
+    using Handler = QString (RegistrationDesk::*)(const HostContext&, const HostRequest&);
+    static const std::pair<const char*, Handler> handlers[] = {
+        {"REGT", &RegistrationDesk::registration}, {"PRLM", &RegistrationDesk::registration},
+        {"MAIN", &RegistrationDesk::registration}, {"RENC", &RegistrationDesk::registration},
+        {"BACR", &RegistrationDesk::backOut},      {"BACK", &RegistrationDesk::backOut},
+        {"PNDR", &RegistrationDesk::notPrinted},   {"DOCU", &RegistrationDesk::documents},
+        {"FINQ", &RegistrationDesk::feeInquiry},   {"RCVR", &RegistrationDesk::recover},
+        {"RLST", &RegistrationDesk::recoveryList}, {"INVA", &RegistrationDesk::inventoryAction}};
+    for (const auto& [type, handler] : handlers)
+        if (t == QLatin1String(type))
+            return (this->*handler)(ctx, request);
     throw RazError(QStringLiteral("The registration desk does not handle \"%1\".").arg(t));
 }
 

@@ -24,11 +24,14 @@ QJsonObject userObject(const UserRecord& u)
 }
 
 // Refusals that the client shows as they stand.
-HttpResponse refusal(UserDirectory::Check check)
+// A password check that is not accepted ends the call with the refusal (locked or wrong).
+void requireAccepted(UserDirectory::Check check)
 {
+    if (check == UserDirectory::Check::Accepted)
+        return;
     if (check == UserDirectory::Check::Locked)
-        return HttpResponse::error(423, QString::fromLatin1(SignOnService::lockedText()));
-    return HttpResponse::error(401, QString::fromLatin1(SignOnService::refusedText()));
+        throw HttpError(423, QString::fromLatin1(SignOnService::lockedText()));
+    throw HttpError(401, QString::fromLatin1(SignOnService::refusedText()));
 }
 
 } // namespace
@@ -56,9 +59,7 @@ void SignOnService::addRoutes(Router& router)
         const QString user = UserDirectory::key(body.text(QStringLiteral("user"), 8));
         const QString password = body.text(QStringLiteral("password"));
         const QString product = body.optionalText(QStringLiteral("product"));
-        const auto check = m_users.authenticate(cmf, user, password);
-        if (check != UserDirectory::Check::Accepted)
-            return refusal(check);
+        requireAccepted(m_users.authenticate(cmf, user, password));
         const auto record = m_users.user(cmf, user);
         const auto company = m_users.company(cmf);
         qint64 expiresAt = 0;
@@ -105,9 +106,7 @@ void SignOnService::addRoutes(Router& router)
         const QString user = UserDirectory::key(body.text(QStringLiteral("user"), 8));
         const QString oldPassword = body.text(QStringLiteral("oldPassword"));
         const QString newPassword = body.text(QStringLiteral("newPassword"));
-        const auto check = m_users.authenticate(cmf, user, oldPassword);
-        if (check != UserDirectory::Check::Accepted)
-            return refusal(check);
+        requireAccepted(m_users.authenticate(cmf, user, oldPassword));
         if (newPassword == oldPassword)
             throw HttpError(422, QStringLiteral("The new password must differ from the current one."));
         if (const QString problem = m_users.passwordProblem(user, newPassword); !problem.isEmpty())

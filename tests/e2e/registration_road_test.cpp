@@ -25,8 +25,8 @@
 #include "gui/transactions/keying.h"
 #include "support/cli_process.h"
 #include "support/scripted_prompt.h"
+#include "support/suite_test_host.h"
 #include "support/temp_root.h"
-#include "support/test_host_process.h"
 #include "transactions/dm_process.h"
 #include "validation/cdv.h"
 #include "validation/cdv_table.h"
@@ -55,17 +55,8 @@ using raz::test::type;
 
 namespace {
 
-class ClerkRoad : public test::ShellFixture {
+class ClerkRoad : public test::SuiteTestHost<test::ShellFixture> {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_host = new test::TestHostProcess(QStringLiteral(RAZ_BIN_DIR "/raz-testhost"), test::TestHostProcess::Options::quickSignOn());
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_host;
-        s_host = nullptr;
-    }
     void SetUp() override
     {
         const test::CliResult demo =
@@ -121,7 +112,6 @@ protected:
     }
     void showPage(TfrmReguEntry* w, const char* page) { w->pages()->setCurrentWidget(w->control(QString::fromLatin1(page))); }
 
-    static inline test::TestHostProcess* s_host = nullptr;
     std::unique_ptr<TCompanyDirectory> companies;
     std::unique_ptr<TDesktopSession> session;
 };

@@ -2,6 +2,7 @@
 
 #include "app/raz_error.h"
 #include "data/database.h"
+#include "data/rowid_writes.h"
 #include "data/sql_translator.h"
 
 #include <QSqlError>
@@ -203,23 +204,12 @@ qint64 TTable::insertRow(QVector<QVariant>& values)
 
 void TTable::updateRow(qint64 key, const QVector<QVariant>& values, const QVector<bool>& changed)
 {
-    QStringList sets;
-    QVariantList params;
-    for (int c = 0; c < m_defs.size(); ++c) {
-        if (!changed.value(c))
-            continue;
-        sets << TDatabase::quoteIdent(m_defs[c].name) + QStringLiteral(" = ?");
-        params << toStorage(m_defs[c].type, values[c]);
-    }
-    if (sets.isEmpty())
-        return;
-    params << key;
-    TDatabase::instance().exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(m_qualified, sets.join(QStringLiteral(", "))), params);
+    rowidwrites::updateRow(m_qualified, m_defs, key, values, changed);
 }
 
 void TTable::deleteRow(qint64 key)
 {
-    TDatabase::instance().exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_qualified), {key});
+    rowidwrites::deleteRow(m_qualified, key);
 }
 
 } // namespace raz

@@ -99,6 +99,38 @@ void post(TDataSet& ds)
         ds.post();
 }
 
+// The progress of a run over several transactions (none for a single one).
+class BatchProgress {
+public:
+    explicit BatchProgress(int total) : m_total(total), m_batch(total > 1)
+    {
+        if (m_batch)
+            Progress::current().start(QStringLiteral("Initializing communication"), total, false);
+    }
+    bool batch() const { return m_batch; }
+    // Before the i-th transaction (from 0).
+    void step(int i) const
+    {
+        if (!m_batch)
+            return;
+        Progress::current().setText(QStringLiteral("Processing transaction %1 out of %2").arg(i + 1).arg(m_total));
+        Progress::current().setValue(i);
+    }
+    // The run ends without sending (abandoned = true) or after the last one.
+    void finish(bool abandoned = false) const
+    {
+        if (!m_batch)
+            return;
+        if (!abandoned)
+            Progress::current().setValue(m_total);
+        Progress::current().finish();
+    }
+
+private:
+    int m_total;
+    bool m_batch;
+};
+
 } // namespace
 
 // Opens the host connection unless it is open; closes it again when it opened it.
@@ -119,6 +151,20 @@ public:
             m_host.Close();
     }
     bool ok() const { return m_ok; }
+    // ok(), passing a failure on as the run's message (see tell).
+    bool ok(QStringList* messages) const
+    {
+        if (!m_ok)
+            tell(messages, {ConnectionFailed});
+        return m_ok;
+    }
+    // ok(), adding a failure to the caller's list when it gives one (the user is not told).
+    bool okQuietly(QStringList* messages) const
+    {
+        if (!m_ok && messages)
+            *messages << ConnectionFailed;
+        return m_ok;
+    }
 
 private:
     TdmHost& m_host;
@@ -157,16 +203,11 @@ bool TTransmission::SendRegistrations(QStringList& controls, QStringList& messag
     if (!m_regt)
         throw RazError(QStringLiteral("The registration table is not set."));
     RunGuard guard(m_regt, m_inquiries, m_engines);
-    const bool batch = controls.size() > 1;
-    const int total = int(controls.size());
-    if (batch)
-        Progress::current().start(QStringLiteral("Initializing communication"), total, false);
+    const BatchProgress progress(int(controls.size()));
     Connection connection(m_host, m_settings);
-    if (!connection.ok()) {
-        messages << ConnectionFailed;
+    if (!connection.ok(&messages)) {
         controls.clear();
-        if (batch)
-            Progress::current().finish();
+        progress.finish(true);
         return false;
     }
     bool anyAccepted = false;
@@ -174,13 +215,10 @@ bool TTransmission::SendRegistrations(QStringList& controls, QStringList& messag
     controls.clear();
     for (int i = 0; i < all.size(); ++i) {
         const QString control = all.at(i).trimmed();
-        if (batch) {
-            Progress::current().setText(QStringLiteral("Processing transaction %1 out of %2").arg(i + 1).arg(total));
-            Progress::current().setValue(i);
-        }
+        progress.step(i);
         bool completed = false;
         try {
-            completed = sendRegistration(control, batch, messages);
+            completed = sendRegistration(control, progress.batch(), messages);
         } catch (const std::exception& e) {
             // One transaction's failure does not stop the others.
             if (m_regt->inEditMode())
@@ -194,10 +232,7 @@ bool TTransmission::SendRegistrations(QStringList& controls, QStringList& messag
             anyAccepted = true;
         }
     }
-    if (batch) {
-        Progress::current().setValue(total);
-        Progress::current().finish();
-    }
+    progress.finish();
     return anyAccepted;
 }
 
@@ -390,10 +425,8 @@ bool TTransmission::NotPrinted(QStringList* messages)
         return false;
     TDataSet& regt = *m_regt;
     Connection connection(m_host, m_settings);
-    if (!connection.ok()) {
-        tell(messages, {ConnectionFailed});
+    if (!connection.ok(messages))
         return false;
-    }
     const QString status = text(regt, QStringLiteral("TransactionStatus"));
     const QString description = text(regt, QStringLiteral("MOXL1"));
     set(regt, QStringLiteral("TransType"), QStringLiteral("PNDR"));
@@ -428,10 +461,8 @@ bool TTransmission::BackOut(const QString& control, QStringList* messages)
         return false;
     RunGuard guard(m_regt, nullptr, m_engines);
     Connection connection(m_host, m_settings);
-    if (!connection.ok()) {
-        tell(messages, {ConnectionFailed});
+    if (!connection.ok(messages))
         return false;
-    }
     const QString transType = warehouse && choice.disposition == 0 ? QStringLiteral("BACR") : QStringLiteral("BACK");
     const QString oldSection9 = text(regt, QStringLiteral("Section9"));
     set(regt, QStringLiteral("TransType"), transType);
@@ -472,10 +503,8 @@ bool TTransmission::FeeInquiry(const QString& control, QStringList* messages)
         return false;
     TDataSet& regt = *m_regt;
     Connection connection(m_host, m_settings);
-    if (!connection.ok()) {
-        tell(messages, {ConnectionFailed});
+    if (!connection.ok(messages))
         return false;
-    }
     if (!locate(regt, QStringLiteral("Control"), control)) {
         if (messages)
             *messages << kRecordNotFound;
@@ -509,11 +538,8 @@ bool TTransmission::InventoryAction(const QString& control, const QString& actio
                                     const QString& plateType, QStringList* messages)
 {
     Connection connection(m_host, m_settings);
-    if (!connection.ok()) {
-        if (messages)
-            *messages << ConnectionFailed;
+    if (!connection.okQuietly(messages))
         return false;
-    }
     NameValueList list = TListMessage::header(m_settings, TListMessage::Inventory, QStringLiteral("INVA"));
     list.setValue(QStringLiteral("Control"), control);
     list.setValue(QStringLiteral("Location"), m_settings.locationCode);
@@ -526,11 +552,8 @@ bool TTransmission::InventoryAction(const QString& control, const QString& actio
 bool TTransmission::AddCustomer(TDataSet& addCo, QStringList* messages)
 {
     Connection connection(m_host, m_settings);
-    if (!connection.ok()) {
-        if (messages)
-            *messages << ConnectionFailed;
+    if (!connection.okQuietly(messages))
         return false;
-    }
     NameValueList list = TListMessage::header(m_settings, TListMessage::Registration, QStringLiteral("MAIN"));
     list.setValue(QStringLiteral("MOXLevel"), QStringLiteral("3"));
     list.setValue(QStringLiteral("PlateTagCode"), QStringLiteral("AC"));
@@ -726,18 +749,13 @@ bool TTransmission::SendInquiries(QStringList& references, QStringList& messages
     TDataSet& inquiries = *m_inquiries;
     RunGuard guard(m_regt, m_inquiries, m_engines);
     const int before = int(messages.size());
-    const bool batch = references.size() > 1;
-    const int total = int(references.size());
     QList<QPair<QString, bool>> accepted; // reference, noted
     {
-        if (batch)
-            Progress::current().start(QStringLiteral("Initializing communication"), total, false);
+        const BatchProgress progress(int(references.size()));
         Connection connection(m_host, m_settings);
-        if (!connection.ok()) {
-            messages << ConnectionFailed;
+        if (!connection.ok(&messages)) {
             references.clear();
-            if (batch)
-                Progress::current().finish();
+            progress.finish(true);
             return false;
         }
         const QStringList all = references;
@@ -745,10 +763,7 @@ bool TTransmission::SendInquiries(QStringList& references, QStringList& messages
         TRecordExchange exchange(m_host, m_settings);
         for (int i = 0; i < all.size(); ++i) {
             const QString reference = all.at(i).trimmed();
-            if (batch) {
-                Progress::current().setText(QStringLiteral("Processing transaction %1 out of %2").arg(i + 1).arg(total));
-                Progress::current().setValue(i);
-            }
+            progress.step(i);
             try {
                 if (!locate(inquiries, QStringLiteral("Reference"), reference)) {
                     messages << QStringLiteral("%1 : %2").arg(reference, 10).arg(kRecordNotFound);
@@ -758,7 +773,7 @@ bool TTransmission::SendInquiries(QStringList& references, QStringList& messages
                     && !display(inquiries, QStringLiteral("OwnDL1")).isEmpty()
                     && !text(inquiries, QStringLiteral("DecalYearNum")).isEmpty()
                     && display(inquiries, QStringLiteral("Lien4Status")).isEmpty())
-                    m_customers->lookUp(inquiries, 5, batch);
+                    m_customers->lookUp(inquiries, 5, progress.batch());
                 if (!exchange.sendInquiry(inquiries, &messages))
                     continue;
                 if (m_transfer)
@@ -771,10 +786,7 @@ bool TTransmission::SendInquiries(QStringList& references, QStringList& messages
                 logError(QStringLiteral("Sending inquiry %1: %2").arg(reference, QString::fromUtf8(e.what())));
             }
         }
-        if (batch) {
-            Progress::current().setValue(total);
-            Progress::current().finish();
-        }
+        progress.finish();
     }
     for (const auto& a : std::as_const(accepted))
         m_printer.printInquiry(a.first, a.second);

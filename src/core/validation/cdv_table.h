@@ -1,33 +1,16 @@
 #pragma once
 
 #include "data/table.h"
-#include "validation/cdv_dataset_link.h"
+#include "validation/cdv_dataset.h"
 
 namespace raz {
 
 // A table with encrypted columns and bound validation engines (see TCDVDataSetLink).
-class TCDVTable : public TTable, public ICDVDataSet {
+class TCDVTable : public TCDVDataSet<TTable> {
     Q_OBJECT
 public:
     explicit TCDVTable(QObject* parent = nullptr);
     ~TCDVTable() override;
-
-    const QStringList& EncryptFields() const { return m_link.EncryptFields(); }
-    void setEncryptFields(const QStringList& names) { m_link.setEncryptFields(names); }
-    TCDVEncBase* EncBase() const { return m_link.EncBase(); }
-    void setEncBase(TCDVEncBase* encBase) { m_link.setEncBase(encBase); }
-    QList<TCDV*> engines() const { return m_link.engines(); }
-
-    TCDVDataSetLink& cdvLink() override { return m_link; }
-
-protected:
-    void doAfterOpen() override;
-    void doBeforeScroll() override;
-    void doAfterScroll() override;
-    void doBeforePost() override;
-
-private:
-    TCDVDataSetLink m_link;
 };
 
 } // namespace raz

@@ -22,7 +22,6 @@
 #include <QItemSelectionModel>
 #include <QListWidget>
 #include <QSplitter>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -64,8 +63,6 @@ TCustomDataEntryForm::~TCustomDataEntryForm() = default;
 
 void TCustomDataEntryForm::buildToolBar()
 {
-    m_toolBar->setObjectName(QStringLiteral("tbMain"));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     using formactions::make;
     m_actNew = make(this, QStringLiteral("actNew"), QStringLiteral("&New"), QKeySequence(QStringLiteral("Ctrl+N")));
     m_actSave = make(this, QStringLiteral("actSave"), QStringLiteral("&Save"), QKeySequence(QStringLiteral("Ctrl+S")));
@@ -73,9 +70,7 @@ void TCustomDataEntryForm::buildToolBar()
     m_actDelete = make(this, QStringLiteral("actDelete"), QStringLiteral("&Delete"), QKeySequence(QStringLiteral("Ctrl+D")));
     m_actEditArea = make(this, QStringLiteral("actEditArea"), QStringLiteral("Hide &Edit"));
     m_actEditArea->setCheckable(true);
-    for (QAction* a : {m_actNew, m_actSave, m_actCancel, m_actDelete, m_actEditArea})
-        m_toolBar->addAction(a);
-    const auto right = formactions::addRightEnd(this, m_toolBar);
+    const auto right = formactions::fillToolBar(this, m_toolBar, {m_actNew, m_actSave, m_actCancel, m_actDelete, m_actEditArea});
     m_actExit = right.exit;
     m_linkMenu = right.menu;
     connect(m_actNew, &QAction::triggered, this, [this] { guarded([this] { New(); }); });
@@ -352,11 +347,8 @@ void TCustomDataEntryForm::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
-    if (!m_panel->hasStatement()) {
-        Prompt::current().error(QStringLiteral("QuerySource.DataSet undefined for ") + objectName());
-        QTimer::singleShot(0, this, &QWidget::close);
+    if (m_panel->closeWithoutStatement(this))
         return;
-    }
     if (TCDV* e = engine()) {
         e->AttachWindow(this);
         e->ExecuteSection(initSection());

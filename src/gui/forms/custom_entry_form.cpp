@@ -71,8 +71,6 @@ TCustomEntryForm::~TCustomEntryForm() = default;
 void TCustomEntryForm::buildToolBar()
 {
     m_toolBar = new QToolBar(this);
-    m_toolBar->setObjectName(QStringLiteral("tbMain"));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ui->layMain->insertWidget(0, m_toolBar);
     using formactions::make;
     m_actNew = make(this, QStringLiteral("actNew"), QStringLiteral("&New"), QKeySequence(QStringLiteral("Ctrl+N")));
@@ -83,9 +81,8 @@ void TCustomEntryForm::buildToolBar()
     m_actTransmit = make(this, QStringLiteral("actTransmit"), QStringLiteral("&Transmit"), QKeySequence(QStringLiteral("Ctrl+T")));
     m_actSubmitDocs = make(this, QStringLiteral("actSubmitDocs"), QStringLiteral("Sub&mit Docs"));
     m_actSendToATC = make(this, QStringLiteral("actSendToATC"), QStringLiteral("Send To ATC"));
-    for (QAction* a : {m_actNew, m_actSave, m_actCancel, m_actDelete, m_actRemove, m_actTransmit, m_actSubmitDocs, m_actSendToATC})
-        m_toolBar->addAction(a);
-    const auto right = formactions::addRightEnd(this, m_toolBar);
+    const auto right = formactions::fillToolBar(
+        this, m_toolBar, {m_actNew, m_actSave, m_actCancel, m_actDelete, m_actRemove, m_actTransmit, m_actSubmitDocs, m_actSendToATC});
     m_actLinks = right.links;
     m_actHelp = right.help;
     m_actExit = right.exit;

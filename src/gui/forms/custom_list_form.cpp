@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -73,8 +72,6 @@ TCustomListForm::~TCustomListForm() = default;
 
 void TCustomListForm::buildToolBar()
 {
-    m_toolBar->setObjectName(QStringLiteral("tbMain"));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     using formactions::make;
     m_actNew = make(this, QStringLiteral("actNew"), QStringLiteral("&New"), QKeySequence(QStringLiteral("Ctrl+N")));
     m_actOpen = make(this, QStringLiteral("actOpen"), QStringLiteral("&Open"), QKeySequence(QStringLiteral("Ctrl+O")));
@@ -82,9 +79,7 @@ void TCustomListForm::buildToolBar()
     m_actPrint = make(this, QStringLiteral("actPrint"), QStringLiteral("&Print"), QKeySequence(QStringLiteral("Ctrl+P")));
     m_actImport = make(this, QStringLiteral("actImport"), QStringLiteral("Import"), QKeySequence(QStringLiteral("Ctrl+I")));
     m_actFind = make(this, QStringLiteral("actFind"), QStringLiteral("Find"), QKeySequence(QStringLiteral("Ctrl+S")));
-    for (QAction* a : {m_actNew, m_actOpen, m_actDelete, m_actPrint, m_actImport})
-        m_toolBar->addAction(a);
-    const auto right = formactions::addRightEnd(this, m_toolBar);
+    const auto right = formactions::fillToolBar(this, m_toolBar, {m_actNew, m_actOpen, m_actDelete, m_actPrint, m_actImport});
     m_actLinks = right.links;
     m_actHelp = right.help;
     m_actExit = right.exit;
@@ -230,11 +225,8 @@ void TCustomListForm::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
-    if (!m_panel->hasStatement()) {
-        Prompt::current().error(QStringLiteral("QuerySource.DataSet undefined for ") + objectName());
-        QTimer::singleShot(0, this, &QWidget::close);
+    if (m_panel->closeWithoutStatement(this))
         return;
-    }
     if (!m_presetSearch.isEmpty())
         m_panel->searchBar()->setColumnField(m_presetSearch);
 }

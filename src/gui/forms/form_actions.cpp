@@ -34,8 +34,12 @@ QAction* make(QWidget* window, const QString& name, const QString& caption, cons
     return a;
 }
 
-RightEnd addRightEnd(QWidget* window, QToolBar* bar)
+RightEnd fillToolBar(QWidget* window, QToolBar* bar, std::initializer_list<QAction*> actions)
 {
+    bar->setObjectName(QStringLiteral("tbMain"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (QAction* a : actions)
+        bar->addAction(a);
     auto* spacer = new QWidget(bar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     bar->addWidget(spacer);

@@ -3,6 +3,7 @@
 #include <QKeySequence>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 class QAction;
 class QToolBar;
@@ -31,7 +32,8 @@ struct RightEnd {
     QAction* exit;
     TLinkMenu* menu;
 };
-RightEnd addRightEnd(QWidget* window, QToolBar* bar);
+// Fills a window's main toolbar ("tbMain", text buttons): the actions, then the right end.
+RightEnd fillToolBar(QWidget* window, QToolBar* bar, std::initializer_list<QAction*> actions);
 
 } // namespace formactions
 

@@ -1,6 +1,7 @@
 #include "gui/forms/list_panel.h"
 
 #include "app/mox_ini_file.h"
+#include "app/prompt.h"
 #include "app/zazavizavidivav.h"
 #include "data/sql_list_model.h"
 #include "gui/forms/search_bar.h"
@@ -12,6 +13,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace raz {
@@ -101,6 +103,15 @@ QString TListPanel::statementText() const
     if (m_grid->sortDescending())
         direction = m_upperDesc ? QStringLiteral(" DESC") : QStringLiteral(" desc");
     return m_base + QStringLiteral("\n order by ") + sort + direction;
+}
+
+bool TListPanel::closeWithoutStatement(QWidget* window)
+{
+    if (hasStatement())
+        return false;
+    Prompt::current().error(QStringLiteral("QuerySource.DataSet undefined for ") + window->objectName());
+    QTimer::singleShot(0, window, &QWidget::close);
+    return true;
 }
 
 void TListPanel::rebuildStatement()

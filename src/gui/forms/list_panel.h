@@ -53,6 +53,9 @@ public:
     // Runs the statement: reopened when its text changed, else refreshed.
     void rebuildStatement();
     bool hasStatement() const { return !m_base.trimmed().isEmpty(); }
+    // At a window's first showing: without a statement, says so and closes
+    // the window (true then).
+    bool closeWithoutStatement(QWidget* window);
 
     // Writes the layout when it differs from the one read at creation.
     void saveLayout();

@@ -1,5 +1,6 @@
 #include "data/sql_translator.h"
 
+#include "../../../fuzz/sql_tokens.h"
 #include "app/raz_error.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +10,9 @@ using namespace raz;
 namespace {
 TSqlTranslator translator()
 {
-    return TSqlTranslator(
-        [](const QString& token) -> QString {
-            if (token == QLatin1String("TBLS") || token == QLatin1String("COMMONTBLS"))
-                return QStringLiteral("tbls");
-            if (token == QLatin1String("DATA"))
-                return QStringLiteral("data");
-            if (token == QLatin1String("COMPANY"))
-                return QStringLiteral("company");
-            return QString();
-        },
-        [](const QString& folder) { return folder == QLatin1String("/srv/raz/TBLS/") ? QStringLiteral("tbls") : QStringLiteral("f1"); });
+    return TSqlTranslator(fuzz::sqlTokenSchema, [](const QString& folder) {
+        return folder == QLatin1String("/srv/raz/TBLS/") ? QStringLiteral("tbls") : QStringLiteral("f1");
+    });
 }
 } // namespace
 

@@ -23,15 +23,22 @@ protected:
         return db.scalar(QStringLiteral("SELECT count(*) FROM %1.\"%2\"").arg(db.schema(QStringLiteral("dbData")), QLatin1String(table)))
             .toLongLong();
     }
+    // A registration whose business owner is searched by name and ZIP: the
+    // host holds 25 "HOOSIER FLEET" customers in 46204.
+    QString addFleetRegistration(const char* prefix)
+    {
+        const QString control = nextControl(prefix);
+        addRegistration(control, {{QStringLiteral("Lease1Character"), QString()},
+                                  {QStringLiteral("InsAgent"), QStringLiteral("HOOSIER FLEET")},
+                                  {QStringLiteral("LeaseMiddleName"), QStringLiteral("46204")},
+                                  {QStringLiteral("Own1Type"), QStringLiteral("C")}});
+        return control;
+    }
 };
 
 TEST_F(CustomerSearchTest, TwentyFiveCustomersComeInThreePages)
 {
-    const QString control = nextControl("CS");
-    addRegistration(control, {{QStringLiteral("Lease1Character"), QString()},
-                              {QStringLiteral("InsAgent"), QStringLiteral("HOOSIER FLEET")},
-                              {QStringLiteral("LeaseMiddleName"), QStringLiteral("46204")},
-                              {QStringLiteral("Own1Type"), QStringLiteral("C")}});
+    const QString control = addFleetRegistration("CS");
     ASSERT_TRUE(locate(control));
     ChoosingNothing chooser;
     TCustomerSearch search(*dmHost, TransmissionSettings::fromApplication(), &chooser);
@@ -60,11 +67,7 @@ TEST_F(CustomerSearchTest, AHostRepeatingItsFirstPageEndsTheSearch)
 {
     // The host answers the first page whatever page is asked: the search takes
     // it once and stops instead of asking for ever.
-    const QString control = nextControl("CP");
-    addRegistration(control, {{QStringLiteral("Lease1Character"), QString()},
-                              {QStringLiteral("InsAgent"), QStringLiteral("HOOSIER FLEET")},
-                              {QStringLiteral("LeaseMiddleName"), QStringLiteral("46204")},
-                              {QStringLiteral("Own1Type"), QStringLiteral("C")}});
+    const QString control = addFleetRegistration("CP");
     ASSERT_TRUE(locate(control));
     ChoosingNothing chooser;
     TCustomerSearch search(*dmHost, TransmissionSettings::fromApplication(), &chooser);

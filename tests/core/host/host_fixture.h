@@ -3,7 +3,7 @@
 #include "host/host_link.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_root.h"
-#include "support/test_host_process.h"
+#include "support/suite_test_host.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -32,20 +32,10 @@ public:
 
 // One raz-testhost for the test program (cheap password hashing), a host link
 // per test with its own communications log, scripted prompt and forms.
-class HostLinkTest : public ::testing::Test {
+class HostLinkTest : public SuiteTestHost<::testing::Test> {
 protected:
     static constexpr const char* Cmf = "DEMO01";
     static inline const QString Password = QStringLiteral("pass123");
-
-    static void SetUpTestSuite()
-    {
-        s_host = new TestHostProcess(QStringLiteral(RAZ_BIN_DIR "/raz-testhost"), TestHostProcess::Options::quickSignOn());
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_host;
-        s_host = nullptr;
-    }
 
     TestHostProcess& host() { return *s_host; }
     QString logPath() const { return root.file(QStringLiteral("LOGS/HostLink.log")); }
@@ -73,7 +63,6 @@ protected:
     ScriptedHostDialogs dialogs;
 
 private:
-    static inline TestHostProcess* s_host = nullptr;
     static inline int s_users = 0;
 };
 

@@ -2,13 +2,12 @@
 #include "data/query.h"
 #include "gui/app/dlg_login.h"
 #include "gui/app/frm_parent.h"
-#include "gui/app/look.h"
 #include "gui/app/welcome_dialog.h"
 #include "maintenance/dm_ddv.h"
 #include "shell_fixture.h"
+#include "support/screenshots.h"
 #include "validation/cdv.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -22,19 +21,9 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        applyLook();
-        QDir().mkpath(folder());
+        test::prepareScreenshots();
     }
-    static QString folder() { return QStringLiteral(RAZ_BIN_DIR "/../screenshots"); }
-    static void save(QWidget* w, const char* name)
-    {
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        QTest::qWait(50);
-        const QImage image = w->grab().toImage();
-        EXPECT_GT(image.width(), 0);
-        EXPECT_TRUE(image.save(folder() + QLatin1Char('/') + QLatin1String(name)));
-    }
+    static void save(QWidget* w, const char* name) { test::saveScreenshot(w, QLatin1String(name)); }
 };
 
 } // namespace

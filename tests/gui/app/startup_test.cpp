@@ -6,7 +6,7 @@
 #include "gui/app/welcome_setup.h"
 #include "host/host_link_settings.h"
 #include "shell_fixture.h"
-#include "support/test_host_process.h"
+#include "support/suite_test_host.h"
 #include "maintenance/dm_ddv.h"
 
 #include <QComboBox>
@@ -20,17 +20,8 @@ using namespace raz;
 namespace {
 
 // A data root with the demo company, pointed at a real test host.
-class StartUpTest : public test::ShellFixture {
+class StartUpTest : public test::SuiteTestHost<test::ShellFixture> {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_host = new test::TestHostProcess(QStringLiteral(RAZ_BIN_DIR "/raz-testhost"), test::TestHostProcess::Options::quickSignOn());
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_host;
-        s_host = nullptr;
-    }
     void SetUp() override
     {
         ShellFixture::SetUp();
@@ -52,8 +43,6 @@ protected:
         QTest::keyClicks(login->findChild<QLineEdit*>(QStringLiteral("edtPassword")), password);
         QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("btnLogon")), Qt::LeftButton);
     }
-
-    static inline test::TestHostProcess* s_host = nullptr;
 };
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "forms_fixture.h"
 
 #include "data/field.h"
-#include "gui/app/look.h"
 #include "gui/controls/cdv_db_check_box.h"
 #include "gui/controls/cdv_db_combo_box.h"
 #include "gui/controls/cdv_db_date_edit.h"
@@ -13,11 +12,11 @@
 #include "gui/forms/custom_entry_form.h"
 #include "gui/forms/custom_list_form.h"
 #include "gui/forms/grid_prefs.h"
+#include "support/screenshots.h"
 
 #include "app/mox_ini_file.h"
 #include "app/zazavizavidivav.h"
 
-#include <QDir>
 #include <QFormLayout>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -33,22 +32,14 @@ protected:
     void SetUp() override
     {
         FormsFixture::SetUp();
-        applyLook();
-        QDir().mkpath(folder());
+        prepareScreenshots();
         for (int i = 1; i <= 40; ++i)
             addRow(i, QStringLiteral("D%1").arg(1000 + i), i % 4 ? QStringLiteral("OWNER %1").arg(i) : QString(),
                    i % 5 ? QString() : QStringLiteral("E0123 VIN CHECK DIGIT IS INVALID"));
         table.refresh();
         setProfile(QStringLiteral("[INIT frmScreenEntry]\nactRequire=Name\n[INIT frmScreenMaint]\nactRequire=Name\n[END]\n"));
     }
-    static QString folder() { return QStringLiteral(RAZ_BIN_DIR "/../screenshots"); }
-    static void save(QWidget* w, const char* name)
-    {
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        QTest::qWait(30);
-        EXPECT_TRUE(w->grab().toImage().save(folder() + QStringLiteral("/forms_") + QLatin1String(name)));
-    }
+    static void save(QWidget* w, const char* name) { saveScreenshot(w, QStringLiteral("forms_") + QLatin1String(name)); }
     // A page with a few validated fields bound to the window's source.
 public:
     static QWidget* fields(TDataSource* source, QWidget* parent)

@@ -372,12 +372,7 @@ TEST_F(DialogsTest, OneTimeAddressZipFillsCityStateAndCountyCode)
 } // namespace
 } // namespace raz::test
 
-#include "data/table.h"
 #include "gui/transactions/add_company_dialog.h"
-#include "host/dm_host.h"
-#include "host/host_link.h"
-#include "host/transmission.h"
-#include "transactions/add_business_customer.h"
 
 namespace raz::test {
 namespace {
@@ -386,15 +381,9 @@ TEST_F(DialogsTest, AddCompanyZipKeepsTheCountyNameAndSameAddressCopiesIt)
 {
     addRegt(QStringLiteral("AC1"), QStringLiteral("I"), QStringLiteral("LAKESIDE HAULING LLC"));
     ASSERT_TRUE(regt().locate(QStringLiteral("Control"), {QStringLiteral("AC1")}));
-    THostLink link(HostLinkSettings{}, s_root->file(QStringLiteral("LOGS/HostLink.log")));
-    TdmHost host(link, QStringLiteral("ACME0001"), QStringLiteral("RAZIN01000"));
-    UnattendedTransmissionDialogs answers;
-    NoTransmissionPrinter printer;
-    TTransmission transmission(host, TransmissionSettings::fromApplication(), answers, printer);
-    TTable addCo(QStringLiteral("dbCompany"), QStringLiteral("AddCo"));
-    TAddBusinessCustomer flow(regt(), addCo, transmission);
-    flow.prepare(0);
-    TAddCompanyDialog dialog(addCo, flow, &module->scheme(), &module->comboList());
+    OfflineAddCompany add(regt(), s_root->file(QStringLiteral("LOGS/HostLink.log")));
+    TTable& addCo = add.addCo;
+    TAddCompanyDialog dialog(addCo, add.flow, &module->scheme(), &module->comboList());
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     auto* zip = dialog.findChild<TCDVDBEdit*>(QStringLiteral("edtLegalZip"));

@@ -1,11 +1,10 @@
 #include "entry_fixture.h"
 
-#include "gui/app/look.h"
 #include "gui/controls/cdv_page_control.h"
 #include "gui/transactions/frm_inqu_entry.h"
 #include "gui/transactions/frm_regu_entry.h"
+#include "support/screenshots.h"
 
-#include <QDir>
 
 using namespace raz;
 using namespace raz::test;
@@ -19,16 +18,9 @@ protected:
     void SetUp() override
     {
         EntryFixture::SetUp();
-        applyLook();
-        QDir().mkpath(folder());
+        prepareScreenshots();
     }
-    static QString folder() { return QStringLiteral(RAZ_BIN_DIR "/../screenshots"); }
-    static void save(QWidget* w, const QString& name)
-    {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        QTest::qWait(20);
-        EXPECT_TRUE(w->grab().toImage().save(folder() + QStringLiteral("/entry_") + name + QStringLiteral(".png")));
-    }
+    static void save(QWidget* w, const QString& name) { saveScreenshot(w, QStringLiteral("entry_") + name + QStringLiteral(".png")); }
 };
 
 } // namespace

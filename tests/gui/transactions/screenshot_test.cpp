@@ -1,7 +1,5 @@
 #include "transactions_fixture.h"
 
-#include "data/table.h"
-#include "gui/app/look.h"
 #include "gui/forms/sql_grid.h"
 #include "gui/transactions/add_company_dialog.h"
 #include "gui/transactions/address_verify_dialog.h"
@@ -13,13 +11,9 @@
 #include "gui/transactions/frm_user_consentform.h"
 #include "gui/transactions/inv_confirm_dialog.h"
 #include "gui/transactions/maint_select_dialog.h"
-#include "host/dm_host.h"
-#include "host/host_link.h"
-#include "host/transmission.h"
-#include "transactions/add_business_customer.h"
+#include "support/screenshots.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -33,17 +27,9 @@ protected:
     void SetUp() override
     {
         TransactionsGuiTest::SetUp();
-        applyLook();
-        QDir().mkpath(folder());
+        prepareScreenshots();
     }
-    static QString folder() { return QStringLiteral(RAZ_BIN_DIR "/../screenshots"); }
-    static void save(QWidget* w, const char* name)
-    {
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        QTest::qWait(30);
-        EXPECT_TRUE(w->grab().toImage().save(folder() + QStringLiteral("/transactions_") + QLatin1String(name)));
-    }
+    static void save(QWidget* w, const char* name) { saveScreenshot(w, QStringLiteral("transactions_") + QLatin1String(name)); }
 };
 
 TEST_F(TransactionsScreenshotTest, Lists)
@@ -129,18 +115,11 @@ TEST_F(TransactionsScreenshotTest, Dialogs)
         save(&d, "maint_select.png");
     }
     {
-        THostLink link(HostLinkSettings{}, s_root->file(QStringLiteral("LOGS/HostLink.log")));
-        TdmHost host(link, QStringLiteral("ACME0001"), QStringLiteral("RAZIN01000"));
-        UnattendedTransmissionDialogs answers;
-        NoTransmissionPrinter printer;
-        TTransmission transmission(host, TransmissionSettings::fromApplication(), answers, printer);
-        TTable addCo(QStringLiteral("dbCompany"), QStringLiteral("AddCo"));
-        TAddBusinessCustomer flow(regt(), addCo, transmission);
-        flow.prepare(0);
-        TAddCompanyDialog d(addCo, flow, &module->scheme(), &module->comboList());
+        OfflineAddCompany add(regt(), s_root->file(QStringLiteral("LOGS/HostLink.log")));
+        TAddCompanyDialog d(add.addCo, add.flow, &module->scheme(), &module->comboList());
         save(&d, "add_company.png");
         d.reject();
-        addCo.cancel();
+        add.addCo.cancel();
     }
 }
 

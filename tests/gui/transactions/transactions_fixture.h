@@ -2,12 +2,38 @@
 
 #include "../../core/transactions/process_fixture.h"
 
+#include "data/table.h"
+#include "host/dm_host.h"
+#include "host/host_link.h"
 #include "host/record_fields.h"
+#include "host/transmission.h"
+#include "host/transmission_dialogs.h"
 #include "next_dialog.h"
+#include "transactions/add_business_customer.h"
 
 #include <QTest>
 
 namespace raz::test {
+
+// The add-company flow of the current registration, prepared for the first
+// party, over a transmission whose host is never reached.
+struct OfflineAddCompany {
+    OfflineAddCompany(TDataSet& regt, const QString& hostLog)
+        : link(HostLinkSettings{}, hostLog), host(link, QStringLiteral("ACME0001"), QStringLiteral("RAZIN01000")),
+          transmission(host, TransmissionSettings::fromApplication(), answers, printer),
+          addCo(QStringLiteral("dbCompany"), QStringLiteral("AddCo")), flow(regt, addCo, transmission)
+    {
+        flow.prepare(0);
+    }
+
+    THostLink link;
+    TdmHost host;
+    UnattendedTransmissionDialogs answers;
+    NoTransmissionPrinter printer;
+    TTransmission transmission;
+    TTable addCo;
+    TAddBusinessCustomer flow;
+};
 
 // The transaction tables of a dealer company with a transaction module, for
 // the transaction windows and dialogs.
