@@ -458,6 +458,18 @@ void TfrmInquEntry::SetDisplayReport(bool display)
     m_print->setChecked(!display);
 }
 
+QString TfrmInquEntry::keepReport(const QString& report, const QString& folder, const QString& name)
+{
+    const QString copy = QDir(folder).filePath(name);
+    if (!QFile::exists(copy) && !(QDir().mkpath(folder) && QFile::copy(report, copy))) {
+        Prompt::current().warning(QStringLiteral("The report could not be kept in %1; it is shown from %2.")
+                                      .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(report)));
+        return report;
+    }
+    QFile::remove(report);
+    return copy;
+}
+
 QString TfrmInquEntry::reportCopyName(const QDateTime& when, const QString& vin)
 {
     // The VIN is what was typed: only its letters and digits go into the name,
@@ -495,13 +507,9 @@ void TfrmInquEntry::NMVTISReport()
         }
     }
     if (params.ReportReady() && QFile::exists(params.reportPath())) {
-        const QString dir = app().DataRoot() + QStringLiteral("NMVTIS/");
-        QDir().mkpath(dir);
-        const QString copy = dir + reportCopyName(Clock::now(), vin);
-        if (!QFile::exists(copy))
-            QFile::copy(params.reportPath(), copy);
-        QFile::remove(params.reportPath());
-        opener()(QUrl::fromLocalFile(copy));
+        const QString shown = keepReport(params.reportPath(), app().DataRoot() + QStringLiteral("NMVTIS/"),
+                                         reportCopyName(Clock::now(), vin));
+        opener()(QUrl::fromLocalFile(shown));
     } else if (!params.ReportAddress.isEmpty()) {
         const QUrl url(params.ReportAddress);
         if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))

@@ -41,6 +41,11 @@ public:
     void NMVTISReport();
     // The name of the report copy: "NMVTIS_" + ddhhnnss + "_" + last four of the VIN + ".pdf".
     static QString reportCopyName(const QDateTime& when, const QString& vin);
+    // Moves a fetched report into folder under name and gives the file to
+    // open: the copy, or the report where it is when no copy could be made
+    // (it is then kept, and the user told). A copy of that name already
+    // there is the same report and is kept as it is.
+    static QString keepReport(const QString& report, const QString& folder, const QString& name);
 
     QWidget* control(const QString& name) const { return m_controls.value(name); }
     template <class T>

@@ -140,3 +140,32 @@ TEST(InquiryReportName, TypedSeparatorsStayOutOfTheName)
     for (const auto& c : cases)
         EXPECT_EQ(TfrmInquEntry::reportCopyName(when, QString::fromUtf8(c.vin)), QString::fromUtf8(c.name)) << c.vin;
 }
+
+TEST(InquiryReportKeeping, TheReportMovesToItsFolderOrStaysWhereItIsShown)
+{
+    test::TempRoot root;
+    test::ScriptedPrompt prompt;
+    const QString report = root.path() + QStringLiteral("/report.pdf");
+    const auto fetch = [&report] {
+        QFile f(report);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 report");
+    };
+    const QString folder = root.path() + QStringLiteral("/NMVTIS");
+
+    // Moved: the folder is made, the copy shown, the fetched file gone.
+    fetch();
+    EXPECT_EQ(TfrmInquEntry::keepReport(report, folder, QStringLiteral("a.pdf")), folder + QStringLiteral("/a.pdf"));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/a.pdf")));
+    EXPECT_FALSE(QFile::exists(report));
+    EXPECT_TRUE(prompt.texts().isEmpty());
+
+    // No folder can be made (a file stands in its place): the report stays and is shown where it is.
+    fetch();
+    const QString blocked = root.path() + QStringLiteral("/blocked");
+    QFile(blocked).open(QIODevice::WriteOnly);
+    EXPECT_EQ(TfrmInquEntry::keepReport(report, blocked, QStringLiteral("b.pdf")), report);
+    EXPECT_TRUE(QFile::exists(report));
+    ASSERT_EQ(prompt.texts().size(), 1);
+    EXPECT_TRUE(prompt.texts().first().startsWith(QStringLiteral("The report could not be kept in ")));
+}
