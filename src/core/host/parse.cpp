@@ -340,16 +340,21 @@ bool isSeparator(char16_t c)
 // The first of the message separators '$', '%' and '^' from p on, or end.
 // Every character of a message passes through here on both sides, so eight
 // are compared at a time where the processor can.
+#if defined(__SSE2__)
+// The lanes of eight characters that hold one of the separators.
+inline __m128i separatorLanes(__m128i v)
+{
+    return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(short(u'$'))),
+                                     _mm_cmpeq_epi16(v, _mm_set1_epi16(short(u'%')))),
+                        _mm_cmpeq_epi16(v, _mm_set1_epi16(short(u'^'))));
+}
+#endif
+
 const QChar* findSeparator(const QChar* p, const QChar* end)
 {
 #if defined(__SSE2__)
-    const __m128i dollar = _mm_set1_epi16(short(u'$'));
-    const __m128i percent = _mm_set1_epi16(short(u'%'));
-    const __m128i caret = _mm_set1_epi16(short(u'^'));
-    const auto hits = [&](const QChar* at) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        return unsigned(_mm_movemask_epi8(_mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi16(v, dollar), _mm_cmpeq_epi16(v, percent)), _mm_cmpeq_epi16(v, caret))));
+    const auto hits = [](const QChar* at) {
+        return unsigned(_mm_movemask_epi8(separatorLanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)))));
     };
     if (end - p >= 8) {
         for (; end - p >= 8; p += 8) {
@@ -382,16 +387,11 @@ bool copyWithoutSeparators(QStringView text, QChar* to)
     const qsizetype n = text.size();
 #if defined(__SSE2__)
     if (n >= 8) {
-        const __m128i dollar = _mm_set1_epi16(short(u'$'));
-        const __m128i percent = _mm_set1_epi16(short(u'%'));
-        const __m128i caret = _mm_set1_epi16(short(u'^'));
         __m128i hits = _mm_setzero_si128();
         const auto step = [&](qsizetype at) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), v);
-            hits = _mm_or_si128(hits, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, dollar),
-                                                                 _mm_cmpeq_epi16(v, percent)),
-                                                    _mm_cmpeq_epi16(v, caret)));
+            hits = _mm_or_si128(hits, separatorLanes(v));
         };
         qsizetype i = 0;
         for (; n - i >= 8; i += 8)
