@@ -80,6 +80,11 @@ ExchangeService::Outcome ExchangeService::exchange(const HostContext& given, int
             fields.setValue(QStringLiteral("TransStat"), forced);
             out.text = codec.buildFromList(fields, request.layout);
         }
+        // A drill: the registration is done and the answer is lost on the way back.
+        const QString drop = m_store.setting(QStringLiteral("drop_reply")).trimmed().toUpper();
+        if (!drop.isEmpty() && !inquiry && request.layout == 0
+            && (drop == QLatin1String("*") || drop == request.upper(QStringLiteral("Control"))))
+            out.dropReply = true;
         return out;
     } catch (const RazError& e) {
         m_store.rollback();
@@ -110,6 +115,8 @@ void ExchangeService::addRoutes(Router& router)
             out = {2, QStringLiteral("Company %1 is not the company signed on at this terminal (%2).").arg(cmf, who.cmf)};
         else
             out = exchange(HostContext{who.cmf, who.userId, Clock::today(), false}, mode, message);
+        if (out.dropReply)
+            return HttpResponse::dropped();
         if (out.result == 1)
             return HttpResponse::ok({{QStringLiteral("result"), 1}, {QStringLiteral("reply"), out.text}});
         return HttpResponse::ok({{QStringLiteral("result"), 2}, {QStringLiteral("message"), out.text}});

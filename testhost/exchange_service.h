@@ -24,6 +24,7 @@ public:
     struct Outcome {
         int result = 2;
         QString text;
+        bool dropReply = false; // the drill "drop_reply": done, but no answer goes back
     };
 
     ExchangeService(HostStore& store, TokenStore& tokens, HostLedger& ledger, HostRegistry& registry);

@@ -1,38 +1,12 @@
 #include "host_message.h"
 
 #include "app/raz_error.h"
+#include "host/message_mask.h"
 #include "host/parse.h"
 
 namespace raz::testhost {
 
 namespace {
-
-// The transaction code: field 6 of section 1.
-QString transTypeOf(const QString& text)
-{
-    const QString body = text.endsWith(QLatin1Char('%')) ? text.chopped(1) : text;
-    const QString header = body.section(QLatin1Char('^'), 0, 0);
-    return header.section(QLatin1Char('$'), 5, 5).trimmed().toUpper();
-}
-
-int layoutOf(const QString& transType)
-{
-    static const QStringList record = {
-        QStringLiteral("REGT"), QStringLiteral("PRLM"), QStringLiteral("MAIN"), QStringLiteral("RENC"),
-        QStringLiteral("BACR"), QStringLiteral("BACK"), QStringLiteral("PNDR"), QStringLiteral("DOCU"),
-        QStringLiteral("FINQ"), QStringLiteral("RCVR")};
-    if (record.contains(transType))
-        return 0;
-    if (transType == QLatin1String("TINQ"))
-        return 2;
-    if (transType == QLatin1String("NINQ") || transType == QLatin1String("EINQ"))
-        return 3;
-    if (transType == QLatin1String("RLST"))
-        return 4;
-    if (transType == QLatin1String("INVA"))
-        return 5;
-    return -1;
-}
 
 // Characters a message value cannot hold on the wire.
 bool reserved(QChar c, bool list)
@@ -66,8 +40,8 @@ HostRequest readRequest(const QString& text)
     if (!text.endsWith(QLatin1Char('%')))
         throw RazError(QStringLiteral("The host received an incomplete message (no closing \"%\")."));
     HostRequest request;
-    request.transType = transTypeOf(text);
-    request.layout = layoutOf(request.transType);
+    request.transType = messagemask::transTypeOf(text);
+    request.layout = messagemask::layoutOf(request.transType);
     if (request.layout < 0)
         throw RazError(QStringLiteral("The host does not know the transaction type \"%1\".").arg(request.transType));
     TParse codec;

@@ -31,6 +31,7 @@ const QList<HostStore::SettingDefinition>& HostStore::settingDefinitions()
         {"recovery_page_size", "255", 1, 255, "control numbers per page of a recovery list"},
         {"list_status", "", Text, NoMax, "when set, the status every list-message reply carries (fault drill: e.g. 9)"},
         {"paging_stuck", "0", 0, 1, "1: name searches and recovery lists answer their first page whatever page is asked (fault drill)"},
+        {"drop_reply", "", Text, NoMax, "a control number (\"*\": any): its registration is completed and the reply is dropped (fault drill)"},
         {"transactions_offline", "0", 0, 1, "1: every transaction message is answered \"data base not available\""},
         {"nmvtis_token_marker", "STATELINKNMVTISREPORTTOKEN", Text, NoMax, "what NMVTIS requests carry in place of a token"},
         {"atc_application_id", "968D9140-0CBA-41DE-B419-467C299581C4", Text, NoMax, "ATC application identifier the host accepts"},

@@ -43,7 +43,14 @@ void HttpConnection::readRequests()
         }
         const HttpRequest request = m_parser.take();
         const bool keepAlive = request.keepAlive();
-        send(m_router.dispatch(request).serialize(keepAlive), keepAlive);
+        const HttpResponse response = m_router.dispatch(request);
+        if (response.dropConnection) {
+            // The request was acted on; the client never hears of it.
+            m_closing = true;
+            m_socket->abort();
+            return;
+        }
+        send(response.serialize(keepAlive), keepAlive);
         if (!keepAlive)
             return;
     }

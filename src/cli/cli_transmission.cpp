@@ -6,7 +6,9 @@
 #include "cli/cli_app.h"
 #include "cli/cli_sign_on.h"
 #include "cli/cli_startup.h"
-#include "transactions/transfer_inquiry_result.h"
+#include "data/dataset.h"
+#include "transactions/dm_process.h"
+#include "validation/cdv_table.h"
 
 namespace raz::cli {
 
@@ -77,25 +79,39 @@ TransmissionSession::TransmissionSession(Invocation& inv, bool backout)
     activateCompany(cmf);
     m_link = signOn(a, cmf, user);
     a.setUserName(user.trimmed().toUpper());
-    const TransmissionSettings settings = TransmissionSettings::fromApplication();
-    m_host = std::make_unique<TdmHost>(*m_link, settings.cmf, a.ProductIdent());
-    m_regt = std::make_unique<TTable>(QStringLiteral("dbCompany"), QStringLiteral("Regt"));
-    m_regt->open();
-    m_inquiries = std::make_unique<TTable>(QStringLiteral("dbCompany"), QStringLiteral("Inquiry"));
-    m_inquiries->open();
-    m_customers = std::make_unique<TCustomerSearch>(*m_host, settings);
-    m_transmission = std::make_unique<TTransmission>(*m_host, settings, *m_dialogs, m_printer);
-    m_transmission->setRegistrations(m_regt.get());
-    m_transmission->setInquiries(m_inquiries.get());
-    m_transmission->setCustomerLookup(m_customers.get());
-    m_transfer = [this](const QString& reference) { return TTransferInquiryResult(*m_inquiries, *m_regt)(reference); };
-    m_transmission->setTransferHook(m_transfer);
+    m_process = std::make_unique<TStandaloneProcess>();
+    m_module = std::make_unique<THostModule>(*m_link, m_process->process(), m_dialogs.get(), &m_printer);
 }
 
 TransmissionSession::~TransmissionSession()
 {
-    if (m_host && m_host->isOpen())
-        m_host->Close();
+    m_module.reset();
+    m_process.reset();
+}
+
+TDataSet& TransmissionSession::registrations()
+{
+    return m_process->process().tblRegT();
+}
+
+TDataSet& TransmissionSession::inquiries()
+{
+    return m_process->process().tblInquiry();
+}
+
+void TransmissionSession::run(const std::function<void(TTransmission&)>& body)
+{
+    m_module->run(body);
+}
+
+void printReport(Invocation& inv, const TSendReport& report)
+{
+    for (const TSendResult& r : report.results) {
+        inv.out << r.control.trimmed() << '\t' << TSendResult::outcomeName(r.outcome) << '\t' << r.status << '\t'
+                << r.statusText << '\n';
+        for (const QString& m : r.messages)
+            inv.out << "    " << m.trimmed() << '\n';
+    }
 }
 
 } // namespace raz::cli

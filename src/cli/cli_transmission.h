@@ -1,11 +1,11 @@
 #pragma once
 
 #include "cli/cli_command.h"
-#include "data/table.h"
-#include "host/dm_host.h"
+#include "data/dataset.h"
 #include "host/host_link.h"
 #include "host/transmission.h"
-#include "transactions/customer_search.h"
+#include "transactions/host_module.h"
+#include "transactions/standalone_process.h"
 
 #include <memory>
 
@@ -31,30 +31,32 @@ private:
 
 // What a transmitting command works with: the core started over the data root,
 // the company of --cmf active, the user of --user signed on (password from
-// $RAZ_PASSWORD or standard input), the host connection, the company's
-// registration and inquiry tables, and the sending module answering from flags.
+// $RAZ_PASSWORD or standard input), and the transaction module with its host
+// module over the company's registration and inquiry tables (encrypted
+// columns read in clear), the sending runs answering from flags.
 class TransmissionSession {
 public:
     // Throws RazError when the start-up, the company or the sign-on fails.
     explicit TransmissionSession(Invocation& inv, bool backout = false);
     ~TransmissionSession();
 
-    TTable& registrations() { return *m_regt; }
-    TTable& inquiries() { return *m_inquiries; }
-    TTransmission& transmission() { return *m_transmission; }
-    TdmHost& host() { return *m_host; }
+    TDataSet& registrations();
+    TDataSet& inquiries();
+    // Runs body with a sending module over the tables (engines resting meanwhile).
+    void run(const std::function<void(TTransmission&)>& body);
+    THostModule& module() { return *m_module; }
 
 private:
     std::unique_ptr<THostLink> m_link;
-    std::unique_ptr<TdmHost> m_host;
-    std::unique_ptr<TTable> m_regt;
-    std::unique_ptr<TTable> m_inquiries;
     std::unique_ptr<FlagDialogs> m_dialogs;
     NoTransmissionPrinter m_printer;
-    std::unique_ptr<TCustomerSearch> m_customers;
-    std::unique_ptr<TTransmission> m_transmission;
-    std::function<bool(const QString&)> m_transfer;
+    std::unique_ptr<TStandaloneProcess> m_process;
+    std::unique_ptr<THostModule> m_module;
 };
+
+// Prints a sending run's results, one line per control number (reference):
+// control, outcome, status letter, status text; then its messages, indented.
+void printReport(Invocation& inv, const TSendReport& report);
 
 // Makes the company with the CMF code the active one; throws when there is none.
 void activateCompany(const QString& cmf);

@@ -18,7 +18,8 @@ int runBackout(Invocation& inv)
     }
     raz::cli::TransmissionSession session(inv, true);
     QStringList messages;
-    const bool accepted = session.transmission().BackOut(control, &messages);
+    bool accepted = false;
+    session.run([&](raz::TTransmission& t) { accepted = t.BackOut(control, &messages); });
     using namespace raz::recordfields;
     raz::TDataSet& regt = session.registrations();
     if (regt.locate(QStringLiteral("Control"), {control.trimmed()}))

@@ -19,10 +19,11 @@ int runFees(Invocation& inv)
     }
     raz::cli::TransmissionSession session(inv);
     QStringList messages;
-    const bool answered = session.transmission().FeeInquiry(control, &messages);
+    bool accepted = false;
+    session.run([&](raz::TTransmission& t) { t.FeeInquiry(control, &messages, &accepted); });
     for (const QString& m : messages)
         inv.err << "    " << m << '\n';
-    if (!answered)
+    if (!accepted)
         return 1;
     using namespace raz::recordfields;
     raz::TDataSet& regt = session.registrations();

@@ -6,6 +6,7 @@
 #include "app/zazavizavidivav.h"
 #include "cli/cli_startup.h"
 #include "data/database.h"
+#include "data/table.h"
 #include "host/record_fields.h"
 
 namespace {
@@ -85,13 +86,13 @@ int runSendInquiry(Invocation& inv)
         return 2;
     }
     raz::cli::TransmissionSession session(inv);
-    QStringList references{reference};
-    QStringList messages;
-    session.transmission().SendInquiries(references, messages);
+    raz::TSendReport report;
+    session.run([&](raz::TTransmission& t) { report = t.SendInquiries({reference}); });
     raz::TDataSet& inquiries = session.inquiries();
-    if (inquiries.locate(QStringLiteral("Reference"), {reference})) {
-        inv.out << reference << '\t' << text(inquiries, QStringLiteral("TransStat")) << '\t'
-                << text(inquiries, QStringLiteral("MOXL1")) << '\n';
+    const raz::TSendResult result = report.results.value(0);
+    inv.out << reference << '\t' << raz::TSendResult::outcomeName(result.outcome) << '\t' << result.status << '\t'
+            << result.statusText << '\n';
+    if (result.outcome != raz::TSendResult::Outcome::NotFound && inquiries.locate(QStringLiteral("Reference"), {reference})) {
         for (const char* name : {"Title", "License", "ExpDate", "ModelYear", "MakeBody", "VIN", "OwnLine1", "OwnLine2",
                                  "OwnLine3", "Lien1Line1", "TitleBrand", "Cond1"}) {
             const QString v = display(inquiries, QString::fromLatin1(name));
@@ -99,9 +100,9 @@ int runSendInquiry(Invocation& inv)
                 inv.out << "    " << name << '=' << v << '\n';
         }
     }
-    for (const QString& m : messages)
+    for (const QString& m : result.messages)
         inv.out << "    " << m.trimmed() << '\n';
-    return references.isEmpty() ? 1 : 0;
+    return result.accepted() ? 0 : 1;
 }
 
 int runInquiry(Invocation& inv)

@@ -1,7 +1,5 @@
 #include "cli/cli_transmission.h"
 
-#include "app/prompt.h"
-#include "host/record_fields.h"
 
 namespace {
 
@@ -10,25 +8,9 @@ using raz::cli::Invocation;
 const char* const kUsage =
     "--cmf C --user U --control C [--control C ...] [--consent yes|no] [--disposition A|SM|SD|cancel]";
 
-// Prints one line per control number: control, status letter, status text;
-// then the host's messages, indented.
-void report(Invocation& inv, raz::TDataSet& regt, const QString& control)
-{
-    using namespace raz::recordfields;
-    if (!regt.locate(QStringLiteral("Control"), {control})) {
-        inv.out << control << "\t?\tRecord not found.\n";
-        return;
-    }
-    inv.out << control << '\t' << text(regt, QStringLiteral("TransactionStatus")) << '\t'
-            << text(regt, QStringLiteral("MOXL1")) << '\n';
-    for (int i = 1; i <= 10; ++i) {
-        const QString m = text(regt, QStringLiteral("Msg%1").arg(i));
-        if (!m.isEmpty())
-            inv.out << "    " << m << '\n';
-    }
-}
-
-// raz-cli send: sends registrations as one batch (questions answered from flags).
+// raz-cli send: sends registrations as one batch (questions answered from
+// flags) and prints what became of each: control, outcome, status letter and
+// text, then its messages (the host's and the run's), indented.
 int runSend(Invocation& inv)
 {
     const QStringList controls = inv.options(QStringLiteral("control"));
@@ -41,16 +23,12 @@ int runSend(Invocation& inv)
         inv.err << "raz-cli: send: unexpected " << inv.args.join(QLatin1Char(' ')) << '\n';
         return 2;
     }
-    QStringList completed = controls;
-    QStringList messages;
-    session.transmission().SendRegistrations(completed, messages);
-    for (const QString& control : controls)
-        report(inv, session.registrations(), control.trimmed());
-    // What no record holds: the connection, a missing record.
-    for (const QString& m : messages)
-        if (m == raz::TTransmission::ConnectionFailed)
-            inv.err << "raz-cli: " << m << '\n';
-    return completed.size() == controls.size() ? 0 : 1;
+    raz::TSendReport report;
+    session.run([&](raz::TTransmission& t) { report = t.SendRegistrations(controls); });
+    raz::cli::printReport(inv, report);
+    if (report.results.value(0).outcome == raz::TSendResult::Outcome::Unreachable)
+        inv.err << "raz-cli: " << raz::TTransmission::ConnectionFailed << '\n';
+    return report.remaining().isEmpty() ? 0 : 1;
 }
 
 const bool registered = raz::cli::registerCommand(QStringLiteral("send"), QString::fromLatin1(kUsage), &runSend);

@@ -2,6 +2,7 @@
 
 #include "app/app_events.h"
 #include "app/clock.h"
+#include "app/lease_owner_names.h"
 #include "app/prompt.h"
 #include "app/zazavizavidivav.h"
 #include "host/host_link.h"
@@ -13,6 +14,7 @@ namespace raz {
 TLoginLogic::TLoginLogic(THostLink& link, Companies& companies, TLoginView& view)
     : m_link(link), m_companies(companies), m_view(view)
 {
+    m_steps.ownerNameMigration = [] { TLeaseOwnerNames::Migrate(); };
 }
 
 QString TLoginLogic::liveChatForm(const QString& displayName)
@@ -58,6 +60,7 @@ bool TLoginLogic::ChangeUserCompany(bool isChangeRequest)
     }
 
     // 2. No companies: nobody can sign on.
+    const THostLink::SignOnState before = m_link.signOnState();
     Result result;
     if (!m_companies.list().isEmpty())
         result = Login();
@@ -65,8 +68,12 @@ bool TLoginLogic::ChangeUserCompany(bool isChangeRequest)
     if (result.signedOn) {
         const bool change = result.companyId != m_companies.activeId() || result.userId != a.UserName();
         if (change) {
-            if (m_steps.closeOtherWindows)
-                m_steps.closeOtherWindows();
+            // A window that keeps unsaved work open stops the change: the
+            // company and user signed on before stay, and so does their sign-on.
+            if (m_steps.closeOtherWindows && !m_steps.closeOtherWindows()) {
+                m_link.restoreSignOn(before);
+                return false;
+            }
             if (m_signedOnOnce) {
                 // The sign-on just made holds the new user's token: what ends
                 // is the token of the one signed on before.

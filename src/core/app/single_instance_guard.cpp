@@ -3,6 +3,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -25,17 +27,30 @@ SingleInstanceGuard::SingleInstanceGuard(const QString& title, const QString& da
 
 SingleInstanceGuard::~SingleInstanceGuard() = default;
 
+QString SingleInstanceGuard::runtimeFolder()
+{
+    // $XDG_RUNTIME_DIR, else a folder Qt makes for this user alone (mode 0700);
+    // the shared temporary folder would let another user take the names first.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::home().filePath(QStringLiteral(".raz-runtime"));
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return folder;
+}
+
 QString SingleInstanceGuard::nameFor(const QString& title, const QString& dataRoot)
 {
     const QString root = QDir::cleanPath(QDir(dataRoot).absolutePath());
     const QByteArray digest =
         QCryptographicHash::hash((title + QLatin1Char('\n') + root).toUtf8(), QCryptographicHash::Sha256).toHex();
-    return QStringLiteral("raz-%1-%2").arg(::getuid()).arg(QString::fromLatin1(digest.left(16)));
+    return QDir(runtimeFolder())
+        .filePath(QStringLiteral("raz-%1-%2").arg(::getuid()).arg(QString::fromLatin1(digest.left(16))));
 }
 
 bool SingleInstanceGuard::acquire()
 {
-    m_lock = std::make_unique<QLockFile>(QDir::temp().filePath(m_name + QStringLiteral(".lock")));
+    m_lock = std::make_unique<QLockFile>(m_name + QStringLiteral(".lock"));
     m_lock->setStaleLockTime(0); // only a dead holder makes the lock stale
     if (!m_lock->tryLock(0)) {
         m_lock.reset();

@@ -149,9 +149,9 @@ void TQuery::openCursor(QList<TFieldDef>& defs, std::vector<Row>& rows)
 
 QString TQuery::liveTableOf(const QString& sql)
 {
-    // select * from <one table> [where ...] [order by ...] is live.
+    // select * [, calculated columns] from <one table> [where ...] [order by ...] is live.
     static const QRegularExpression live(
-        QStringLiteral(R"(^\s*select\s+\*\s+from\s+((?:\w+\.)?"(?:[^"]|"")+"|\w+)(\s+(where|order)\b.*|\s*)$)"),
+        QStringLiteral(R"(^\s*select\s+\*(?:\s*,(?:(?!\bfrom\b).)+?)?\s+from\s+((?:\w+\.)?"(?:[^"]|"")+"|\w+)(\s+(where|order)\b.*|\s*)$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     // A compound select ("... union ...") reads several tables and is never live.
     static const QRegularExpression compound(QStringLiteral(R"(\b(union|intersect|except)\b)"),

@@ -16,8 +16,15 @@ int DataSetRecord::indexOf(const QString& name) const
     return m_index.value(name.trimmed().toLower(), -1);
 }
 
+bool DataSetRecord::encrypted(int field) const
+{
+    return m_dataSet.field(field)->hasOnGetText();
+}
+
 ParseRecord::FieldType DataSetRecord::type(int field) const
 {
+    if (encrypted(field))
+        return FieldType::Text;
     switch (m_dataSet.field(field)->dataType()) {
     case TFieldType::Boolean:
         return FieldType::Boolean;
@@ -40,6 +47,10 @@ ParseRecord::FieldType DataSetRecord::type(int field) const
 
 QVariant DataSetRecord::value(int field) const
 {
+    if (encrypted(field)) {
+        const QString clear = m_dataSet.field(field)->displayText();
+        return clear.isEmpty() ? QVariant() : QVariant(clear);
+    }
     const QVariant v = m_dataSet.field(field)->value();
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().date();
@@ -55,6 +66,10 @@ void DataSetRecord::ensureEditing()
 void DataSetRecord::setValue(int field, const QVariant& value)
 {
     ensureEditing();
+    if (encrypted(field)) {
+        m_dataSet.field(field)->setText(value.isNull() ? QString() : value.toString());
+        return;
+    }
     m_dataSet.field(field)->setValue(value);
 }
 

@@ -9,8 +9,10 @@ namespace raz {
 class TDataSet;
 
 // The current record of a dataset as the message codec sees it. Storing a value
-// puts the dataset in edit state first (unless it is inserting already); encrypted
-// columns are read and written through their display text.
+// puts the dataset in edit state first (unless it is inserting already).
+// Encrypted columns (those with a text reader) are read and written through
+// their display text whatever the layout's field kind: the codec sees the
+// clear text and what it stores is encrypted again.
 class DataSetRecord : public ParseRecord {
 public:
     explicit DataSetRecord(TDataSet& dataSet);
@@ -28,6 +30,8 @@ private:
     void ensureEditing();
 
     TDataSet& m_dataSet;
+    bool encrypted(int field) const;
+
     QHash<QString, int> m_index; // lower-case field name -> field index
 };
 

@@ -36,6 +36,21 @@ void TdmHost::Close()
     m_link.HlinkMoxHostClose();
 }
 
+bool TdmHost::build(const ParseRecord& record, int layout, QString* text)
+{
+    // The problems go to the caller, who stops the send and reports them.
+    m_codec.setShowProblems(false);
+    *text = m_codec.buildFromRecord(record, layout);
+    m_codec.setShowProblems(true);
+    if (m_codec.errors().isEmpty())
+        return true;
+    QStringList problems = m_codec.errors();
+    for (QString& p : problems)
+        p.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    *text = QStringLiteral("The message cannot be built: %1").arg(problems.join(QStringLiteral("; ")));
+    return false;
+}
+
 int TdmHost::exchange(const QString& request, QString* reply)
 {
     reply->clear();
@@ -63,8 +78,14 @@ int TdmHost::exchange(const QString& request, QString* reply)
 int TdmHost::recordExchange(TDataSet& record, int layout, TDataSet* target, QString* message)
 {
     DataSetRecord request(record);
+    QString built;
+    if (!build(request, layout, &built)) {
+        if (message)
+            *message = built;
+        return NotBuilt;
+    }
     QString reply;
-    const int result = exchange(m_codec.buildFromRecord(request, layout), &reply);
+    const int result = exchange(built, &reply);
     if (result != Reply) {
         if (message)
             *message = reply;
@@ -93,8 +114,14 @@ int TdmHost::recordExchange(TDataSet& record, int layout, TDataSet* target, QStr
 
 int TdmHost::recordExchange(const ParseRecord& request, ParseRecord& target, int layout, QString* message)
 {
+    QString built;
+    if (!build(request, layout, &built)) {
+        if (message)
+            *message = built;
+        return NotBuilt;
+    }
     QString reply;
-    const int result = exchange(m_codec.buildFromRecord(request, layout), &reply);
+    const int result = exchange(built, &reply);
     if (result == Reply)
         m_codec.parseIntoRecord(target, reply, layout);
     if (message)

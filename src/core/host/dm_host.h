@@ -15,8 +15,10 @@ class ParseRecord;
 // lists by the message layouts, close. One connection serves a whole sending run.
 class TdmHost {
 public:
-    // Results of an exchange (the host link's).
-    enum Result { Failed = 0, Reply = 1, Message = 2 };
+    // Results of an exchange: the host link's (Lost: the host has the message
+    // but its answer never came back, so it may have acted on it), and
+    // NotBuilt: the record's message could not be built, nothing was sent.
+    enum Result { Failed = 0, Reply = 1, Message = 2, Lost = 4, NotBuilt = 5 };
     // Modes of Open.
     enum Mode { TransactionMode = 0, RecoveryListMode = 1 };
     static inline const QString Terminal = QStringLiteral("T01");
@@ -37,7 +39,8 @@ public:
     // into target: the record itself (edited) or the current row of another table
     // (a row appended there); then posts it. Result 2 and failures leave both
     // untouched and give the text in *message (the host's message, or why the
-    // exchange failed; may be empty).
+    // exchange failed; may be empty). A message that cannot be built (a value
+    // the layout cannot carry) is not sent: NotBuilt, with the problems.
     int recordExchange(TDataSet& record, int layout, TDataSet* target = nullptr, QString* message = nullptr);
     // The same over any record (no posting: the caller owns the record's storage).
     int recordExchange(const ParseRecord& request, ParseRecord& target, int layout, QString* message = nullptr);
@@ -51,6 +54,8 @@ public:
     const QString& lastReply() const { return m_lastReply; }
 
 private:
+    // The request text of a record; false with the problems in *text when it cannot be built.
+    bool build(const ParseRecord& record, int layout, QString* text);
     int exchange(const QString& request, QString* reply);
 
     THostLink& m_link;

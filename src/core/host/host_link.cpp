@@ -202,6 +202,26 @@ void THostLink::HlinkClearToken()
     dropToken();
 }
 
+THostLink::SignOnState THostLink::signOnState() const
+{
+    return {m_token, m_cmf, m_user, m_displayName, m_jurisdiction, m_lastPassword, m_product, m_tokenExpires};
+}
+
+void THostLink::restoreSignOn(const SignOnState& state)
+{
+    if (!m_token.isEmpty() && m_token != state.token)
+        m_transport.call("DELETE", QStringLiteral("/v1/token"), nullptr, m_token);
+    m_token = state.token;
+    m_tokenExpires = state.tokenExpires;
+    m_cmf = state.cmf;
+    m_user = state.user;
+    m_displayName = state.displayName;
+    m_jurisdiction = state.jurisdiction;
+    m_lastPassword = state.lastPassword;
+    m_product = state.product;
+    m_replacedToken.clear();
+}
+
 void THostLink::HlinkClearReplacedToken()
 {
     if (m_replacedToken.isEmpty())
@@ -377,6 +397,8 @@ int THostLink::HlinkMoxHostSendRcv(QString& buffer, quint16& length, const QStri
                            {QStringLiteral("terminal"), terminal},
                            {QStringLiteral("message"), request}};
     const auto reply = call("POST", QStringLiteral("/v1/sessions/%1/exchange").arg(m_session), &body, true);
+    if (!reply.reached && reply.delivered)
+        return SendRcvLost;
     if (!reply.ok())
         return SendRcvFailed;
     const int result = reply.body.value(QStringLiteral("result")).toInt();

@@ -32,7 +32,9 @@ public:
     enum OpenResult { OpenDone = 0, OpenRefused = 1, OpenNotSignedOn = 2, OpenNoAnswer = 3 };
     // Results of HlinkMoxHostSendRcv: 1 a reply to parse, 2 a message for the
     // user in the buffer; the others are failures (lastMessage() says why).
-    enum SendRcvResult { SendRcvFailed = 0, SendRcvReply = 1, SendRcvMessage = 2, SendRcvNoSession = 3 };
+    // SendRcvLost: the host has the whole message but its answer never came
+    // back, so the host may have acted on it.
+    enum SendRcvResult { SendRcvFailed = 0, SendRcvReply = 1, SendRcvMessage = 2, SendRcvNoSession = 3, SendRcvLost = 4 };
     // Characters the exchange buffer holds.
     static constexpr int SendRcvBufferSize = 4096;
 
@@ -56,6 +58,17 @@ public:
     bool HlinkMoxResetPassword(const QString& path, const QString& cmf, const QString& user, const QString& product,
                                const QString& key);
     int HlinkMoxHostUpdatePw(const QString& cmf, const QString& product, const QString& user);
+
+    // What the link holds of the current sign-on, to go back to it when a
+    // later sign-on is not taken up (a change of user that was stopped).
+    struct SignOnState {
+        QString token, cmf, user, displayName, jurisdiction, lastPassword, product;
+        QDateTime tokenExpires;
+    };
+    SignOnState signOnState() const;
+    // Goes back to an earlier sign-on; the token of a sign-on made since is
+    // ended at the host.
+    void restoreSignOn(const SignOnState& state);
 
     // Tokens and tickets.
     void HlinkClearToken();

@@ -1,6 +1,8 @@
 #include "host/host_link_log.h"
 
 #include "app/clock.h"
+#include "host/host_link.h"
+#include "host/message_mask.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,12 +35,22 @@ bool isSecret(const QString& member)
 
 QJsonValue masked(const QJsonValue& value);
 
+// Host messages travel as "message" (a request, or a text for the user) and
+// "reply"; they carry identification numbers and birth dates, whatever their length.
+bool isHostMessage(const QString& member, const QJsonValue& value)
+{
+    return value.isString() && (member == QLatin1String("message") || member == QLatin1String("reply"))
+        && value.toString().size() <= THostLink::SendRcvBufferSize;
+}
+
 QJsonObject maskedObject(const QJsonObject& object)
 {
     QJsonObject out;
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (isSecret(it.key()))
             out.insert(it.key(), QStringLiteral("****"));
+        else if (isHostMessage(it.key(), it.value()))
+            out.insert(it.key(), messagemask::mask(it.value().toString()));
         else
             out.insert(it.key(), masked(it.value()));
     }

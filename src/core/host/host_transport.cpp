@@ -22,6 +22,15 @@ HostTransport::HostTransport(HostLinkSettings settings, HostLinkLog* log, Proxy 
 
 HostTransport::~HostTransport() = default;
 
+QString HostTransport::sizeText(qint64 bytes)
+{
+    if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0)
+        return QStringLiteral("%1 MB").arg(bytes / (1024 * 1024));
+    if (bytes >= 1024 && bytes % 1024 == 0)
+        return QStringLiteral("%1 KB").arg(bytes / 1024);
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
+
 bool HostTransport::loadCertificate(QString* error)
 {
     if (!m_pinned.isNull())
@@ -90,6 +99,27 @@ HostTransport::Reply HostTransport::call(const QByteArray& method, const QString
 
     std::unique_ptr<QNetworkReply> reply(m_network->sendCustomRequest(request, method, payload));
     bool wrongPeer = false;
+    bool tooLarge = false;
+    // Whether the host has the whole request: an answer lost after that leaves
+    // the host's action unknown, which the caller must not take for "not done".
+    const auto noteUpload = [&](qint64 sent, qint64 total) {
+        if (total > 0 && sent >= total)
+            result.delivered = true;
+    };
+    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, reply.get(), noteUpload);
+    // An answer larger than the cap is not read: it would fill the memory.
+    const qint64 cap = m_maxBodyBytes;
+    const auto checkSize = [&](qint64 size) {
+        if (size > cap && !tooLarge) {
+            tooLarge = true;
+            reply->abort();
+        }
+    };
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] {
+        checkSize(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    });
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
+                     [&](qint64 received, qint64) { checkSize(received); });
     // The trust store holds only the configured certificate; checking the peer's
     // certificate byte for byte as well pins it even if the store were widened.
     QObject::connect(reply.get(), &QNetworkReply::encrypted, reply.get(), [&] {
@@ -107,11 +137,15 @@ HostTransport::Reply HostTransport::call(const QByteArray& method, const QString
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
 
-    const QByteArray answer = reply->readAll();
-    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray answer = tooLarge ? QByteArray() : reply->readAll();
+    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 0)
+        result.delivered = true;
+    result.status = tooLarge ? 0 : reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.reached = result.status != 0 && !wrongPeer;
     if (!result.reached) {
-        if (wrongPeer)
+        if (tooLarge)
+            result.error = QStringLiteral("The host's answer is larger than %1; it was not read.").arg(sizeText(cap));
+        else if (wrongPeer)
             result.error = QStringLiteral("The host presented a certificate other than the configured one.");
         else if (reply->error() == QNetworkReply::SslHandshakeFailedError)
             result.error = QStringLiteral("The host's certificate does not match the configured certificate %1.")

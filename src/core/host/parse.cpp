@@ -4,6 +4,7 @@
 #include "app/comma_text.h"
 #include "app/prompt.h"
 #include "app/raz_error.h"
+#include "data/encrypted_columns.h"
 #include "host/field_value.h"
 #include "host/name_value_list.h"
 
@@ -1116,13 +1117,20 @@ QString TParse::decodeMessageText(QStringView text)
 
 void TParse::conversionError(const QString& name, QStringView text, const QString& error)
 {
+    if (encryptedcolumns::isEncrypted(name)) {
+        // The reason quotes the value too: both are left out.
+        report(QStringLiteral("FieldName:") + name + QStringLiteral("; FieldText:****\n")
+               + QStringLiteral("the value cannot be sent in this field"));
+        return;
+    }
     report(QStringLiteral("FieldName:") + name + QStringLiteral("; FieldText:") + text.toString() + QLatin1Char('\n') + error);
 }
 
 void TParse::report(const QString& text)
 {
     m_errors << text;
-    Prompt::current().error(text);
+    if (m_showProblems)
+        Prompt::current().error(text);
 }
 
 } // namespace raz

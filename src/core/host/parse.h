@@ -18,7 +18,8 @@ namespace raz {
 //
 // It keeps no client state, so the client and the test host share it. Problems
 // (a field the record lacks, a value that does not convert) are shown through
-// Prompt and collected in errors(); building and parsing always go on.
+// Prompt and collected in errors(); building and parsing always go on. The
+// value of an encrypted column never appears in a problem's text.
 class TParse {
 public:
     // The host link's buffer holds this many characters.
@@ -39,8 +40,11 @@ public:
     void setDocumentSubmission(bool on) { m_documentSubmission = on; }
     bool documentSubmission() const { return m_documentSubmission; }
 
-    // The problems of the last build or parse, in the order they were shown.
+    // The problems of the last build or parse, in the order they came.
     const QStringList& errors() const { return m_errors; }
+    // Off: problems are only collected in errors(), for a caller that reports
+    // them itself (a send that stops when its message cannot be built).
+    void setShowProblems(bool on) { m_showProblems = on; }
 
     // Message text of list replies: "=" and two base-36 digits stand for the
     // character (first digit x 16 + second); "=00" stays as it is.
@@ -102,6 +106,7 @@ private:
     QList<Resolution> m_resolutions;
     Resolution m_unresolved;
     bool m_documentSubmission = false;
+    bool m_showProblems = true;
     char16_t m_digits[kDigitBuffer] = {};
 };
 

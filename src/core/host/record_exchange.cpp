@@ -68,6 +68,11 @@ bool TRecordExchange::sendRegistration(TDataSet& regt, QStringList* messages)
     const QString transType = text(regt, QStringLiteral("TransType")).toUpper();
     const bool backOut = transType.startsWith(QLatin1String("BAC"));
     const QString kind = text(regt, QStringLiteral("PlateTagCode")).toUpper();
+    // The dealer's own amount joins fee 4 once, when the registration itself is
+    // completed: not for the preliminary plate send, a certificate reprint or
+    // a transaction completed before.
+    const bool completes = !backOut && transType != QLatin1String("PNDR") && transType != QLatin1String("PRLM")
+        && text(regt, QStringLiteral("TransactionStatus")) != QLatin1String("T");
 
     // Before sending.
     set(regt, QStringLiteral("Version"), m_settings.version);
@@ -99,10 +104,8 @@ bool TRecordExchange::sendRegistration(TDataSet& regt, QStringList* messages)
             setRegistrationStatus(regt, QStringLiteral("I"), QStringLiteral("Incomplete"));
         } else {
             setRegistrationStatus(regt, QStringLiteral("T"), QStringLiteral("Completed"));
-            // The dealer's own tax amount goes with the host's fee 4 (once: a back-out's
-            // answer leaves the fees as they were).
             const double extra = amount(regt, QStringLiteral("Lien1MiddleName"));
-            if (extra != 0.0)
+            if (completes && extra != 0.0)
                 set(regt, QStringLiteral("Fee4"), amount(regt, QStringLiteral("Fee4")) + extra);
         }
         set(regt, QStringLiteral("MOXL5"), LookupCodes::description(QStringLiteral("TRANSTYPES"), kind));
@@ -119,8 +122,9 @@ bool TRecordExchange::sendRegistration(TDataSet& regt, QStringList* messages)
             setRegistrationStatus(regt, QStringLiteral("T"), QStringLiteral("Completed"));
         } else {
             setRegistrationStatus(regt, QStringLiteral("I"), QStringLiteral("Incomplete"));
-            // A refused plate goes back; a completed transaction keeps the plate it was issued.
-            if (m_settings.isInventoryKind(kind))
+            // A refused plate goes back; a completed transaction keeps the plate it was
+            // issued, and so may one whose answer was lost.
+            if (m_settings.isInventoryKind(kind) && m_lastResult != TdmHost::Lost)
                 set(regt, QStringLiteral("Plate"), QString());
         }
         if (m_lastResult == TdmHost::Reply) {
@@ -133,15 +137,6 @@ bool TRecordExchange::sendRegistration(TDataSet& regt, QStringList* messages)
                 set(regt, QStringLiteral("OwnChg1"), QString());
         } else if (m_lastResult == TdmHost::Message) {
             set(regt, QStringLiteral("Msg1"), message.left(80));
-        }
-    }
-    if ((m_lastResult == TdmHost::Reply || m_lastResult == TdmHost::Message)
-        && (kind == QLatin1String("MC") || kind == QLatin1String("MU"))) {
-        const QString own2 = text(regt, QStringLiteral("Own2FirstName"));
-        const int dash = int(own2.indexOf(QLatin1Char('-')));
-        if (dash >= 0) {
-            set(regt, QStringLiteral("Own2FirstName"), own2.left(dash));
-            set(regt, QStringLiteral("MotorHomeChassis"), own2.mid(dash + 1));
         }
     }
     post(regt);

@@ -12,8 +12,10 @@
 #include "host/list_message.h"
 #include "host/record_exchange.h"
 #include "host/record_fields.h"
+#include "host/recovery_list.h"
 #include "maintenance/lookup_codes.h"
 #include <QSet>
+#include <optional>
 
 namespace raz {
 
@@ -182,7 +184,9 @@ bool TTransmission::locate(TDataSet& ds, const QString& key, const QString& valu
 {
     if (!ds.active())
         ds.open();
-    return ds.locate(key, {value.trimmed()});
+    // Only the record with exactly that key counts; the cursor's record never does.
+    const QString wanted = value.trimmed();
+    return !wanted.isEmpty() && ds.locate(key, {wanted}) && text(ds, key) == wanted;
 }
 
 bool TTransmission::zipInState(const QString& zip, const QString& state)
@@ -200,68 +204,135 @@ bool TTransmission::zipInState(const QString& zip, const QString& state)
 
 bool TTransmission::SendRegistrations(QStringList& controls, QStringList& messages)
 {
+    const TSendReport report = SendRegistrations(std::as_const(controls));
+    controls = report.accepted();
+    messages << report.messages;
+    return report.anyAccepted();
+}
+
+TSendReport TTransmission::SendRegistrations(const QStringList& controls)
+{
     if (!m_regt)
         throw RazError(QStringLiteral("The registration table is not set."));
+    TSendReport report;
     RunGuard guard(m_regt, m_inquiries, m_engines);
     const BatchProgress progress(int(controls.size()));
     Connection connection(m_host, m_settings);
-    if (!connection.ok(&messages)) {
-        controls.clear();
+    if (!connection.ok()) {
+        report.messages << ConnectionFailed;
+        for (const QString& control : controls)
+            report.results << TSendResult{control, TSendResult::Outcome::Unreachable, {}, {}, {ConnectionFailed}};
         progress.finish(true);
-        return false;
+        return report;
     }
-    bool anyAccepted = false;
-    const QStringList all = controls;
-    controls.clear();
-    for (int i = 0; i < all.size(); ++i) {
-        const QString control = all.at(i).trimmed();
+    for (int i = 0; i < controls.size(); ++i) {
+        const QString control = controls.at(i).trimmed();
         progress.step(i);
-        bool completed = false;
+        TSendResult result;
+        result.control = controls.at(i);
         try {
-            completed = sendRegistration(control, progress.batch(), messages);
+            result.outcome = sendRegistration(control, progress.batch(), result.messages);
         } catch (const std::exception& e) {
             // One transaction's failure does not stop the others.
             if (m_regt->inEditMode())
                 m_regt->cancel();
-            logError(QStringLiteral("Sending %1: %2").arg(control, QString::fromUtf8(e.what())));
-            completed = text(*m_regt, QStringLiteral("Control")) == control
-                && text(*m_regt, QStringLiteral("TransactionStatus")) == QLatin1String("T");
+            const QString why = QString::fromUtf8(e.what());
+            logError(QStringLiteral("Sending %1: %2").arg(control, why));
+            result.outcome = TSendResult::Outcome::Failed;
+            result.messages << QStringLiteral("Control %1 was not sent: %2").arg(control, why);
         }
-        if (completed) {
-            controls << all.at(i);
-            anyAccepted = true;
+        if (result.outcome != TSendResult::Outcome::NotFound && text(*m_regt, QStringLiteral("Control")) == control) {
+            result.status = text(*m_regt, QStringLiteral("TransactionStatus"));
+            result.statusText = text(*m_regt, QStringLiteral("MOXL1"));
         }
+        report.messages << result.messages;
+        report.results << result;
     }
     progress.finish();
-    return anyAccepted;
+    return report;
 }
 
-bool TTransmission::sendRegistration(const QString& control, bool batch, QStringList& messages)
+namespace {
+
+// Motor-home chassis kinds send the chassis number after owner 2's first name;
+// the two fields get their own values back whatever becomes of the exchange.
+class MotorHomeFields {
+public:
+    explicit MotorHomeFields(TDataSet& regt) : m_regt(regt)
+    {
+        m_control = text(regt, QStringLiteral("Control"));
+        m_own2 = text(regt, QStringLiteral("Own2FirstName"));
+        m_chassis = text(regt, QStringLiteral("MotorHomeChassis"));
+        set(regt, QStringLiteral("Own2FirstName"), m_own2 + QLatin1Char('-') + m_chassis);
+        set(regt, QStringLiteral("MotorHomeChassis"), QString());
+    }
+    ~MotorHomeFields()
+    {
+        try {
+            // What an exchange that broke off left unposted is not kept.
+            if (m_regt.inEditMode())
+                m_regt.cancel();
+            if (!m_regt.inEditMode() && text(m_regt, QStringLiteral("Control")) != m_control
+                && !m_regt.locate(QStringLiteral("Control"), {m_control}))
+                return;
+            set(m_regt, QStringLiteral("Own2FirstName"), m_own2);
+            set(m_regt, QStringLiteral("MotorHomeChassis"), m_chassis);
+            post(m_regt);
+        } catch (const std::exception& e) {
+            logError(QStringLiteral("Sending %1: the chassis number could not be put back: %2")
+                         .arg(m_control, QString::fromUtf8(e.what())));
+        }
+    }
+    MotorHomeFields(const MotorHomeFields&) = delete;
+    MotorHomeFields& operator=(const MotorHomeFields&) = delete;
+
+private:
+    TDataSet& m_regt;
+    QString m_control;
+    QString m_own2;
+    QString m_chassis;
+};
+
+} // namespace
+
+TSendResult::Outcome TTransmission::sendRegistration(const QString& control, bool batch, QStringList& messages)
 {
+    using Outcome = TSendResult::Outcome;
     TDataSet& regt = *m_regt;
     if (!locate(regt, QStringLiteral("Control"), control)) {
         messages << kRecordNotFound;
-        return !regt.isEmpty() && text(regt, QStringLiteral("TransactionStatus")) == QLatin1String("T");
+        return Outcome::NotFound;
+    }
+    if (!m_settings.companyPath.isEmpty() && TRecoveryList(m_settings.companyPath).contains(control)) {
+        // The host may hold it completed already: only a recovery brings it back.
+        messages << QStringLiteral("Control %1 is on the recovery list: its answer was lost after it was sent. "
+                                   "Recover it with Recover Registration Record; it is not sent again.")
+                        .arg(control);
+        return Outcome::ToRecover;
     }
     if (!consent(control, batch))
-        return false;
+        return Outcome::NotSent;
 
     const QString zip = text(regt, QStringLiteral("UsrZipcode"));
     if (!zip.isEmpty() && !zipInState(zip, m_settings.stateCode)) {
+        const QString why = QStringLiteral("Mailing Address should be In-State");
         if (!batch)
-            Prompt::current().warning(QStringLiteral("Mailing Address should be In-State"));
+            Prompt::current().warning(why);
+        messages << why;
         set(regt, QStringLiteral("UsrZipcode"), QString());
         set(regt, QStringLiteral("UsrCity"), QString());
         post(regt);
-        return false;
+        return Outcome::NotSent;
     }
     const QDate today = Clock::today();
     for (const char* field : {"InsEffDate", "InsExpDate"}) {
         const TField* f = regt.findField(QString::fromLatin1(field));
         if (f && !f->isNull() && f->asDate() > today) {
+            const QString why = QStringLiteral("Lien Application Date should not be greater than today");
             if (!batch)
-                Prompt::current().warning(QStringLiteral("Lien Application Date should not be greater than today"));
-            return false;
+                Prompt::current().warning(why);
+            messages << why;
+            return Outcome::NotSent;
         }
     }
     lookUpCustomers(batch);
@@ -270,31 +341,58 @@ bool TTransmission::sendRegistration(const QString& control, bool batch, QString
     if (m_settings.isInventoryKind(kind) && !inventoryLoop(control, batch, messages)) {
         setRegistrationStatus(regt, QStringLiteral("I"), QStringLiteral("Incomplete"));
         post(regt);
-        return false;
+        return Outcome::Refused;
     }
 
+    std::optional<MotorHomeFields> motorHome;
     if (isRenewal(kind)) {
         set(regt, QStringLiteral("TransType"), QStringLiteral("RENC"));
     } else if (kind == QLatin1String("MC") || kind == QLatin1String("MU")) {
         set(regt, QStringLiteral("TransType"), QStringLiteral("MAIN"));
-        // The customer's phone extension travels after the phone number.
-        set(regt, QStringLiteral("Own2FirstName"),
-            text(regt, QStringLiteral("Own2FirstName")) + QLatin1Char('-') + text(regt, QStringLiteral("MotorHomeChassis")));
-        set(regt, QStringLiteral("MotorHomeChassis"), QString());
+        motorHome.emplace(regt);
     } else {
         set(regt, QStringLiteral("TransType"), QStringLiteral("REGT"));
     }
     TRecordExchange exchange(m_host, m_settings);
-    if (exchange.sendRegistration(regt, &messages)) {
+    const bool accepted = exchange.sendRegistration(regt, &messages);
+    motorHome.reset();
+    if (accepted) {
         if (text(regt, QStringLiteral("LienCheck")) == QLatin1String("Y")) {
             set(regt, QStringLiteral("LienCheck"), QString());
             post(regt);
         }
         printDocuments(control, batch);
+    } else if (exchange.lastResult() == TdmHost::Lost) {
+        putOnRecoveryList(control, messages);
+        return Outcome::ReplyLost;
     } else if (text(regt, QStringLiteral("LienCheck")) == QLatin1String("X")) {
         TrimLevelSearch(&messages);
     }
-    return text(regt, QStringLiteral("TransactionStatus")) == QLatin1String("T");
+    if (text(regt, QStringLiteral("TransactionStatus")) == QLatin1String("T"))
+        return Outcome::Accepted;
+    switch (exchange.lastResult()) {
+    case TdmHost::Reply:
+    case TdmHost::Message:
+        return Outcome::Refused;
+    default:
+        return Outcome::Failed;
+    }
+}
+
+void TTransmission::putOnRecoveryList(const QString& control, QStringList& messages)
+{
+    messages << QStringLiteral("No answer came back for control %1 after it was sent; the host may have completed it. "
+                               "It is on the recovery list: recover it with Recover Registration Record instead of "
+                               "sending it again.")
+                    .arg(control);
+    try {
+        if (m_settings.companyPath.isEmpty())
+            throw RazError(QStringLiteral("No company is active."));
+        TRecoveryList(m_settings.companyPath).add(control);
+    } catch (const RazError& e) {
+        messages << QStringLiteral("Control %1 could not be put on the recovery list: %2").arg(control, e.text());
+        logError(messages.last());
+    }
 }
 
 bool TTransmission::consent(const QString& control, bool batch)
@@ -497,8 +595,10 @@ bool TTransmission::BackOut(const QString& control, QStringList* messages)
 
 // ---- List messages ----
 
-bool TTransmission::FeeInquiry(const QString& control, QStringList* messages)
+bool TTransmission::FeeInquiry(const QString& control, QStringList* messages, bool* accepted)
 {
+    if (accepted)
+        *accepted = false;
     if (!m_regt)
         return false;
     TDataSet& regt = *m_regt;
@@ -524,6 +624,8 @@ bool TTransmission::FeeInquiry(const QString& control, QStringList* messages)
         FieldValue::fromText(list.value(QStringLiteral("EFTAmount")), ParseRecord::FieldType::Currency, &total, &error);
         set(regt, QStringLiteral("EFTAmount"), total);
         post(regt);
+        if (accepted)
+            *accepted = true;
         return true;
     }
     if (r.trimLevel) {
@@ -531,7 +633,8 @@ bool TTransmission::FeeInquiry(const QString& control, QStringList* messages)
         post(regt);
         TrimLevelSearch(messages);
     }
-    return false;
+    // A refusal is an answer too; only a failed exchange is not.
+    return r.exchange == TdmHost::Reply;
 }
 
 bool TTransmission::InventoryAction(const QString& control, const QString& action, const QString& serial,
@@ -744,53 +847,86 @@ bool TTransmission::RecoveryList(const QString& kind, QStringList& list, bool sh
 
 bool TTransmission::SendInquiries(QStringList& references, QStringList& messages)
 {
+    const TSendReport report = SendInquiries(std::as_const(references));
+    references = report.accepted();
+    messages << report.messages;
+    return report.messages.isEmpty();
+}
+
+TSendReport TTransmission::SendInquiries(const QStringList& references)
+{
     if (!m_inquiries)
         throw RazError(QStringLiteral("The inquiry table is not set."));
     TDataSet& inquiries = *m_inquiries;
     RunGuard guard(m_regt, m_inquiries, m_engines);
-    const int before = int(messages.size());
+    TSendReport report;
     QList<QPair<QString, bool>> accepted; // reference, noted
     {
         const BatchProgress progress(int(references.size()));
         Connection connection(m_host, m_settings);
-        if (!connection.ok(&messages)) {
-            references.clear();
+        if (!connection.ok()) {
+            report.messages << ConnectionFailed;
+            for (const QString& reference : references)
+                report.results << TSendResult{reference, TSendResult::Outcome::Unreachable, {}, {}, {ConnectionFailed}};
             progress.finish(true);
-            return false;
+            return report;
         }
-        const QStringList all = references;
-        references.clear();
-        TRecordExchange exchange(m_host, m_settings);
-        for (int i = 0; i < all.size(); ++i) {
-            const QString reference = all.at(i).trimmed();
+        for (int i = 0; i < references.size(); ++i) {
+            const QString reference = references.at(i).trimmed();
             progress.step(i);
+            TSendResult result;
+            result.control = references.at(i);
             try {
-                if (!locate(inquiries, QStringLiteral("Reference"), reference)) {
-                    messages << QStringLiteral("%1 : %2").arg(reference, 10).arg(kRecordNotFound);
-                    continue;
-                }
-                if (m_customers && text(inquiries, QStringLiteral("LsrNameType")) == QLatin1String("C")
-                    && !display(inquiries, QStringLiteral("OwnDL1")).isEmpty()
-                    && !text(inquiries, QStringLiteral("DecalYearNum")).isEmpty()
-                    && display(inquiries, QStringLiteral("Lien4Status")).isEmpty())
-                    m_customers->lookUp(inquiries, 5, progress.batch());
-                if (!exchange.sendInquiry(inquiries, &messages))
-                    continue;
-                if (m_transfer)
-                    m_transfer(reference);
-                accepted << qMakePair(all.at(i), text(inquiries, QStringLiteral("PlateReq")).size() >= 2);
-                references << all.at(i);
+                result.outcome = sendInquiry(reference, progress.batch(), result.messages);
+                if (result.accepted())
+                    accepted << qMakePair(references.at(i), text(inquiries, QStringLiteral("PlateReq")).size() >= 2);
             } catch (const std::exception& e) {
                 if (inquiries.inEditMode())
                     inquiries.cancel();
-                logError(QStringLiteral("Sending inquiry %1: %2").arg(reference, QString::fromUtf8(e.what())));
+                const QString why = QString::fromUtf8(e.what());
+                logError(QStringLiteral("Sending inquiry %1: %2").arg(reference, why));
+                result.outcome = TSendResult::Outcome::Failed;
+                result.messages << QStringLiteral("%1 : %2").arg(reference, 10).arg(why);
             }
+            if (result.outcome != TSendResult::Outcome::NotFound
+                && (text(inquiries, QStringLiteral("Reference")) == reference
+                    || locate(inquiries, QStringLiteral("Reference"), reference))) {
+                result.status = text(inquiries, QStringLiteral("TransStat"));
+                result.statusText = text(inquiries, QStringLiteral("MOXL1"));
+            }
+            report.messages << result.messages;
+            report.results << result;
         }
         progress.finish();
     }
     for (const auto& a : std::as_const(accepted))
         m_printer.printInquiry(a.first, a.second);
-    return messages.size() == before;
+    return report;
+}
+
+TSendResult::Outcome TTransmission::sendInquiry(const QString& reference, bool batch, QStringList& messages)
+{
+    using Outcome = TSendResult::Outcome;
+    TDataSet& inquiries = *m_inquiries;
+    if (!locate(inquiries, QStringLiteral("Reference"), reference)) {
+        messages << QStringLiteral("%1 : %2").arg(reference, 10).arg(kRecordNotFound);
+        return Outcome::NotFound;
+    }
+    if (m_customers && text(inquiries, QStringLiteral("LsrNameType")) == QLatin1String("C")
+        && !display(inquiries, QStringLiteral("OwnDL1")).isEmpty()
+        && !text(inquiries, QStringLiteral("DecalYearNum")).isEmpty()
+        && display(inquiries, QStringLiteral("Lien4Status")).isEmpty())
+        m_customers->lookUp(inquiries, 5, batch);
+    TRecordExchange exchange(m_host, m_settings);
+    if (!exchange.sendInquiry(inquiries, &messages))
+        return exchange.lastResult() == TdmHost::Reply || exchange.lastResult() == TdmHost::Message ? Outcome::Refused
+                                                                                                    : Outcome::Failed;
+    if (m_transfer)
+        m_transfer(reference);
+    // The transfer may have moved the cursor.
+    if (text(inquiries, QStringLiteral("Reference")) != reference)
+        locate(inquiries, QStringLiteral("Reference"), reference);
+    return Outcome::Accepted;
 }
 
 } // namespace raz

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/send_report.h"
 #include "host/transmission_dialogs.h"
 #include "host/transmission_settings.h"
 
@@ -36,16 +37,24 @@ public:
     // Switches the transaction tables' validation engines off (false) and on again (true).
     void setEngineSwitch(std::function<void(bool on)> sw) { m_engines = std::move(sw); }
 
-    // Sends the registrations; the list keeps the control numbers that are now
-    // completed. True when at least one was accepted.
+    // Sends the registrations and reports, for each control number in the
+    // order given, what became of it (accepted, refused, failed, ...), its
+    // status afterwards and its messages. A control number on the recovery
+    // list is not sent; one whose answer is lost after sending goes onto it.
+    TSendReport SendRegistrations(const QStringList& controls);
+    // The same for inquiries (by reference).
+    TSendReport SendInquiries(const QStringList& references);
+    // The runs above for callers that keep lists: the list keeps the accepted
+    // control numbers (references), the messages are added to messages. True
+    // when at least one was accepted (inquiries: when the run produced no message).
     bool SendRegistrations(QStringList& controls, QStringList& messages);
-    // Sends the inquiries; references that failed leave the list. True when the
-    // run produced no message.
     bool SendInquiries(QStringList& references, QStringList& messages);
     // Backs out a completed registration; true when the host accepted.
     bool BackOut(const QString& control, QStringList* messages = nullptr);
-    // Asks the host for the fees of a registration and stores them; true when answered.
-    bool FeeInquiry(const QString& control, QStringList* messages = nullptr);
+    // Asks the host for the fees of a registration and stores them when the host
+    // accepts; true when the host answered (a refusal is an answer too).
+    // *accepted (when given) tells whether the fees were stored.
+    bool FeeInquiry(const QString& control, QStringList* messages = nullptr, bool* accepted = nullptr);
     // A dealer plate inventory action ("A", "SM", "SD", "SA", "SR"); true when accepted.
     bool InventoryAction(const QString& control, const QString& action, const QString& serial,
                          const QString& plateType, QStringList* messages = nullptr);
@@ -69,7 +78,9 @@ public:
 
 private:
     class Connection;
-    bool sendRegistration(const QString& control, bool batch, QStringList& messages);
+    TSendResult::Outcome sendRegistration(const QString& control, bool batch, QStringList& messages);
+    TSendResult::Outcome sendInquiry(const QString& reference, bool batch, QStringList& messages);
+    void putOnRecoveryList(const QString& control, QStringList& messages);
     bool consent(const QString& control, bool batch);
     void lookUpCustomers(bool batch);
     bool inventoryLoop(const QString& control, bool batch, QStringList& messages);

@@ -20,6 +20,7 @@ TransmissionSettings TransmissionSettings::fromApplication()
     s.companyType = c.TypeNumber();
     s.locationCode = a.LocationCode();
     s.pullTicket = a.PullTicketPrint();
+    s.companyPath = c.CompanyPath();
     s.inventoryFeature = [](const QString& kind) { return app().supportsFeature(kind, InventoryFeature); };
     return s;
 }

@@ -22,6 +22,7 @@ struct TransmissionSettings {
     int companyType = 1;  // 1 to 12
     QString locationCode; // the station's location code
     bool pullTicket = false;
+    QString companyPath;  // the company's folder (its recovery list); empty: none
     std::function<bool(const QString& plateKind)> inventoryFeature; // TransactionSpec bit
 
     // From raz::app() and raz::company().

@@ -9,6 +9,7 @@
 #include "app/zazavizavidivav.h"
 #include "data/cdv_enc_base.h"
 #include "data/database.h"
+#include "data/encrypted_columns.h"
 #include "data/query.h"
 #include "data/sql_transaction.h"
 #include "data/table.h"
@@ -29,11 +30,6 @@ namespace {
 
 QPointer<TdmProcess> s_current;
 
-const QStringList kRegtEncrypted = {QStringLiteral("Own1Character"), QStringLiteral("Own2Character"),
-                                    QStringLiteral("Lease1Character"), QStringLiteral("Lease2Character"),
-                                    QStringLiteral("Own1ID"),          QStringLiteral("Own2ID"),
-                                    QStringLiteral("OwnA1Suffix"),     QStringLiteral("OwnA2Suffix")};
-const QStringList kInqEncrypted = {QStringLiteral("OwnDL1"), QStringLiteral("Lien4Status")};
 
 QString text(TDataSet& ds, const char* column)
 {
@@ -81,11 +77,11 @@ TdmProcess::TdmProcess(TCDVScheme* scheme, TCDVComboItemList* comboList, TCDVEnc
     : QObject(parent), m_scheme(scheme), m_comboList(comboList), m_encBase(encBase)
 {
     setObjectName(QStringLiteral("dmProcess"));
-    m_regt = makeTable(this, "tblRegT", "Regt.db", kRegtEncrypted, encBase);
-    m_regtPg = makeTable(this, "tblRegtPg", "RegtPg.db", kRegtEncrypted, encBase);
-    m_regtComm = makeTable(this, "tblRegtComm", "RegtComm.db", kRegtEncrypted, encBase);
-    m_inquiry = makeTable(this, "tblInquiry", "Inquiry.db", kInqEncrypted, encBase);
-    m_inqArc = makeTable(this, "tblInqArc", "inqArc.db", kInqEncrypted, encBase);
+    m_regt = makeTable(this, "tblRegT", "Regt.db", encryptedcolumns::registration(), encBase);
+    m_regtPg = makeTable(this, "tblRegtPg", "RegtPg.db", encryptedcolumns::registration(), encBase);
+    m_regtComm = makeTable(this, "tblRegtComm", "RegtComm.db", encryptedcolumns::registration(), encBase);
+    m_inquiry = makeTable(this, "tblInquiry", "Inquiry.db", encryptedcolumns::inquiry(), encBase);
+    m_inqArc = makeTable(this, "tblInqArc", "inqArc.db", encryptedcolumns::inquiry(), encBase);
     m_addCo = new TTable(QString::fromLatin1(TDatabase::dbCompany), QStringLiteral("AddCo.db"), this);
     m_addCo->setObjectName(QStringLiteral("tblAddCo"));
     m_regt->setBeforePost([this](TDataSet& ds) { BeforeRegtPost(ds); });
@@ -352,7 +348,7 @@ void TdmProcess::SetInqStatus(TDataSet& record, int failCount)
 void TdmProcess::BeforeRegtPost(TDataSet& record)
 {
     if (m_encBase) {
-        for (const QString& name : kRegtEncrypted) {
+        for (const QString& name : encryptedcolumns::registration()) {
             TField* f = record.findField(name);
             if (!f || f->isNull())
                 continue;
@@ -501,7 +497,7 @@ void TdmProcess::FillAddCo(int party)
             continue;
         TField* from = r.fieldByName(source);
         TField* to = a.fieldByName(target);
-        QString value = kRegtEncrypted.contains(from->fieldName(), Qt::CaseInsensitive) ? from->text() : from->asString();
+        QString value = encryptedcolumns::registration().contains(from->fieldName(), Qt::CaseInsensitive) ? from->text() : from->asString();
         if (target == QLatin1String("LegalCounty") && m_comboList)
             value = m_comboList->description(QStringLiteral("COUNTYCODE"), value);
         to->setAsString(value);
@@ -530,7 +526,7 @@ void TdmProcess::CopyAddCoBack(int party)
         if (source == QLatin1String("LegalCounty") && m_comboList)
             value = m_comboList->code(QStringLiteral("COUNTYCODE"), value);
         TField* to = r.fieldByName(target);
-        if (kRegtEncrypted.contains(to->fieldName(), Qt::CaseInsensitive))
+        if (encryptedcolumns::registration().contains(to->fieldName(), Qt::CaseInsensitive))
             to->setText(value);
         else
             to->setAsString(value);
@@ -539,10 +535,24 @@ void TdmProcess::CopyAddCoBack(int party)
 
 // ---- lists ----------------------------------------------------------------------
 
+QString TdmProcess::regtListColumns()
+{
+    return QStringLiteral("*, case when PlateTagCode = 'L' and OwnCheck = 'Y' then InsAgent else Own1LastName end as LastName,"
+                          " case when PlateTagCode = 'L' and OwnCheck = 'Y' then LeaseFirstName else Own1FirstName end"
+                          " as FirstName");
+}
+
+QString TdmProcess::inquiryListColumns()
+{
+    return QStringLiteral("*, case when TransferOption = 'V' then 'No' else 'Yes' end as Preload");
+}
+
 QString TdmProcess::regtListStatement(const QString& condition)
 {
     const QString where = condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition;
-    return QStringLiteral("select * from \"Regt.db\"") + where + QStringLiteral("\nunion all\nselect * from \"RegtPg.db\"") + where;
+    const QString select = QStringLiteral("select ") + regtListColumns();
+    return select + QStringLiteral(" from \"Regt.db\"") + where + QStringLiteral("\nunion all\n") + select
+        + QStringLiteral(" from \"RegtPg.db\"") + where;
 }
 
 QString TdmProcess::regtLookupStatement()

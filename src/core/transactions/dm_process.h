@@ -117,7 +117,14 @@ public:
     static QStringList addCoMapping(int party);
 
     // ---- Lists ----
-    // The working table and its archive together.
+    // What a registration list selects: every column and the calculated
+    // LastName and FirstName (the lessee's names for a lease, InsAgent and
+    // LeaseFirstName, else owner 1's).
+    static QString regtListColumns();
+    // What an inquiry list selects: every column and the calculated Preload
+    // ("No" when TransferOption is "V", else "Yes").
+    static QString inquiryListColumns();
+    // The working table and its archive together, with the calculated columns.
     static QString regtListStatement(const QString& condition = QString());
     // A control number in the working table or the archive.
     static QString regtLookupStatement();

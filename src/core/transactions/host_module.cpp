@@ -111,12 +111,7 @@ void THostModule::run(const std::function<void(TTransmission&)>& body)
     t.setInquiries(&inquiries);
     TCustomerSearch customers(*m_host, settings, m_chooser);
     t.setCustomerLookup(&customers);
-    t.setTransferHook([&](const QString& reference) {
-        TTransferInquiryResult transfer(inquiries, regt);
-        // A registration the answer creates gets a new record's defaults.
-        transfer.setNewRegistration([this](TDataSet&, const QString& control) { m_process.NewRegtRecord(control); });
-        return transfer(reference);
-    });
+    t.setTransferHook([this](const QString& reference) { return TTransferInquiryResult::Run(m_process, reference); });
     // The engines rest while the run writes into the records; each comes back
     // as it was (an engine a window had switched off stays off).
     QList<QPair<TCDV*, bool>> engines;
@@ -134,6 +129,20 @@ void THostModule::run(const std::function<void(TTransmission&)>& body)
         }
     });
     body(t);
+}
+
+TSendReport THostModule::SendRegistrations(const QStringList& controls)
+{
+    TSendReport report;
+    run([&](TTransmission& t) { report = t.SendRegistrations(controls); });
+    return report;
+}
+
+TSendReport THostModule::SendInquiries(const QStringList& references)
+{
+    TSendReport report;
+    run([&](TTransmission& t) { report = t.SendInquiries(references); });
+    return report;
 }
 
 bool THostModule::SendRegistrations(QStringList& controls, QStringList& messages)

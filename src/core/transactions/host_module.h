@@ -50,7 +50,11 @@ public:
     // session; the tables' engines are off meanwhile.
     void run(const std::function<void(TTransmission&)>& body);
 
-    // The runs the windows start (see TTransmission).
+    // The runs the windows start (see TTransmission): what became of each
+    // control number (reference), its status and messages.
+    TSendReport SendRegistrations(const QStringList& controls);
+    TSendReport SendInquiries(const QStringList& references);
+    // The same for callers that keep lists (TTransmission's list forms).
     bool SendRegistrations(QStringList& controls, QStringList& messages);
     bool SendInquiries(QStringList& references, QStringList& messages);
     // The document notice of a registration (1 saved, 3 uploaded): "Pass",

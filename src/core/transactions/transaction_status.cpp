@@ -9,6 +9,26 @@ QString TTransactionStatus::incomplete(int failCount)
     return QStringLiteral("Incomplete (%1)").arg(failCount);
 }
 
+QString TTransactionStatus::description(QChar letter, int failCount)
+{
+    switch (letter.toUpper().unicode()) {
+    case 'I':
+        return incomplete(failCount);
+    case 'R':
+        return readyToSend();
+    case 'T':
+        return completed();
+    case 'V':
+        return reserved();
+    case 'X':
+        return voided();
+    case 'F':
+        return failed();
+    default:
+        return {};
+    }
+}
+
 QChar TTransactionStatus::letter(const QString& status)
 {
     const QString t = status.trimmed();

@@ -17,6 +17,13 @@ public:
     static QString readyToSend() { return QStringLiteral("Ready to Send"); }
     static QString completed() { return QStringLiteral("Completed"); }
     static QString imported() { return QStringLiteral("Imported"); }
+    static QString feesReturned() { return QStringLiteral("Fees Returned"); } // "R"
+    static QString reserved() { return QStringLiteral("Reserved"); }          // "V"
+    static QString voided() { return QStringLiteral("Void"); }                // "X"
+    static QString failed() { return QStringLiteral("Failed"); }              // "F"
+    // The description of a status letter ("I" with the count of failed rules);
+    // empty for a letter that has none.
+    static QString description(QChar letter, int failCount = 0);
 
     // The first character of the trimmed status text; a null QChar when blank.
     static QChar letter(const QString& status);

@@ -9,6 +9,10 @@
 #include "data/dataset.h"
 #include "host/record_fields.h"
 #include "maintenance/lookup_codes.h"
+#include "transactions/dm_process.h"
+#include "transactions/transaction_status.h"
+#include "validation/cdv.h"
+#include "validation/cdv_table.h"
 
 namespace raz {
 
@@ -66,9 +70,9 @@ bool TTransferInquiryResult::operator()(const QString& reference)
     if (control.isEmpty())
         return true;
     if (m_regt.locate(QStringLiteral("Control"), {control})) {
-        const QString status = text(m_regt, QStringLiteral("TransactionStatus"));
-        // Only an editable registration takes the inquiry's values.
-        if (status != QLatin1String("I") && status != QLatin1String("R")) {
+        // Only an editable registration takes the inquiry's values: blank (just
+        // made by the New Transaction dialog), "I" or "R".
+        if (!TTransactionStatus::isEditable(text(m_regt, QStringLiteral("TransactionStatus")))) {
             if (m_revalidate)
                 m_revalidate();
             return true;
@@ -109,6 +113,61 @@ bool TTransferInquiryResult::operator()(const QString& reference)
     if (m_regt.locate(QStringLiteral("Control"), {control}) && m_revalidate)
         m_revalidate();
     return true;
+}
+
+namespace {
+
+// The value of a key=value line of the VIN explosion.
+QString explosionValue(const QStringList& values, const QString& key)
+{
+    for (const QString& line : values)
+        if (line.section(QLatin1Char('='), 0, 0).compare(key, Qt::CaseInsensitive) == 0)
+            return line.section(QLatin1Char('='), 1);
+    return QString();
+}
+
+} // namespace
+
+bool TTransferInquiryResult::Run(TdmProcess& p, const QString& reference)
+{
+    TTransferInquiryResult transfer(p.tblInquiry(), p.tblRegT());
+    transfer.setNewRegistration([&p](TDataSet&, const QString& control) { p.NewRegtRecord(control); });
+    transfer.setVinDecoder([&p](const QString& vin) -> std::optional<VinExplosionResults> {
+        QStringList values;
+        try {
+            p.ExplodeVIN(vin, values);
+        } catch (const RazError&) {
+            return std::nullopt;
+        }
+        if (explosionValue(values, QStringLiteral("VALID")) != QLatin1String("TRUE"))
+            return std::nullopt;
+        VinExplosionResults r;
+        r.vin = vin;
+        r.vehType = explosionValue(values, QStringLiteral("Type"));
+        r.make = explosionValue(values, QStringLiteral("Make"));
+        r.model = explosionValue(values, QStringLiteral("Model"));
+        r.body = explosionValue(values, QStringLiteral("Body"));
+        r.fuel = explosionValue(values, QStringLiteral("Fuel"));
+        r.year = explosionValue(values, QStringLiteral("Year"));
+        r.price = explosionValue(values, QStringLiteral("Price"));
+        return r;
+    });
+    transfer.setRevalidate([&p] {
+        if (!p.tblRegT().active() || p.tblRegT().isEmpty())
+            return;
+        // A sending run rests the engine; the record's status comes from it all the same.
+        TCDV& engine = p.ddvRegT();
+        const bool wasActive = engine.Active();
+        engine.setActive(true);
+        try {
+            p.ValidateRegt();
+        } catch (...) {
+            engine.setActive(wasActive);
+            throw;
+        }
+        engine.setActive(wasActive);
+    });
+    return transfer(reference);
 }
 
 void TTransferInquiryResult::copyMap(const QString& section)

@@ -9,6 +9,7 @@
 namespace raz {
 
 class TDataSet;
+class TdmProcess;
 
 // Carries the answer of an accepted inquiry into the registration it names
 // (the inquiry's Requestor): the owner, the vehicle or both, as the inquiry's
@@ -30,6 +31,13 @@ public:
 
     // TransferInquiryResult(reference): false when the inquiry is not found.
     bool operator()(const QString& reference);
+
+    // The transfer over the transaction module's working tables: a new
+    // registration gets the module's defaults, the VIN is decoded by the
+    // module's explosion, and the registration engine revalidates the record
+    // afterwards (switched on for that while a sending run rests it), which
+    // sets its status.
+    static bool Run(TdmProcess& process, const QString& reference);
 
     // The defaults of a new registration record without the transaction module:
     // the next record number over Regt and RegtPg, the company's header values.

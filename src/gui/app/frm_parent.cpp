@@ -2,6 +2,7 @@
 
 #include "ui_frm_parent.h"
 
+#include "app/support_links.h"
 #include "app/app_events.h"
 #include "app/clock.h"
 #include "app/prompt.h"
@@ -168,9 +169,7 @@ void TfrmParent::setUpActions()
         if (url.isEmpty())
             return;
         const QString token = m_services.hostToken ? m_services.hostToken() : QString();
-        if (!token.isEmpty())
-            url += QStringLiteral("&Token=") + token;
-        openSetting(url);
+        openSetting(supportlinks::supportWeb(url, token));
     });
     connect(ui->actEmail, &QAction::triggered, this, [this] { openSetting(app().url(QStringLiteral("ContactURL"))); });
     connect(ui->actLiveChat, &QAction::triggered, this, [this] {
@@ -179,9 +178,7 @@ void TfrmParent::setUpActions()
             return;
         const QString name = m_services.liveChatName ? m_services.liveChatName() : QString();
         const QString cmf = m_services.cmf ? m_services.cmf() : QString();
-        openSetting(base + QStringLiteral("/ChatNoSC/servlet/AppMain?__lFILE=LaunchNoSC.jsp&OriginalQueue=NA+DIV-MOX+SPT-")
-                    + QStringLiteral("IN") + QStringLiteral("+1+EN+CH&custName=") + name
-                    + QStringLiteral("&ChatNotAvailableURI=InternalChatNotAvailable.html&CRM=Dazodu&customerCMF=") + cmf);
+        openSetting(supportlinks::liveChat(base, name, cmf));
     });
     connect(ui->actReleaseNotes, &QAction::triggered, this, [this] {
         const QString base = projectText("ReleaseNotesURL");

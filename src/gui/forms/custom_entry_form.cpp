@@ -495,10 +495,12 @@ void TCustomEntryForm::Transmit()
     ui->lbErrors->clear();
     postPending();
     const QStringList controls = tickedControls();
+    m_keep.clear();
     if (TransmitControls(controls) && !controls.isEmpty()) {
         for (const QString& c : controls)
-            if (const int row = entryRow(c); row >= 0)
+            if (const int row = entryRow(c); row >= 0 && !m_keep.contains(c))
                 dropEntry(ui->WorkList->item(row));
+        m_keep.clear();
         if (ui->WorkList->count() == 0) {
             close();
             return;

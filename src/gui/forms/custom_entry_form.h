@@ -73,7 +73,9 @@ public:
     // Fills the record New appended; clear confirmed to refuse it. When
     // confirmed, the record's messages are shown.
     virtual void PrepareNewRecord(bool& confirmed);
-    // Sends the ticked control numbers; true when they were handed over.
+    // Sends the ticked control numbers; true when they were handed over. The
+    // handed-over numbers leave the work list, except those the hook keeps
+    // (keepInWorkList): the ones the host did not accept.
     virtual bool TransmitControls(const QStringList& controls);
     // ValidateRecord, and the selected entry's tick set to the result.
     virtual bool CheckReady();
@@ -122,6 +124,8 @@ public:
     QAction* actHelp() const { return m_actHelp; }
 
 protected:
+    // Called by TransmitControls: these control numbers stay in the work list.
+    void keepInWorkList(const QStringList& controls) { m_keep = controls; }
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -156,6 +160,7 @@ private:
     QAction *m_actNew, *m_actSave, *m_actCancel, *m_actDelete, *m_actRemove, *m_actTransmit, *m_actSubmitDocs,
         *m_actSendToATC, *m_actExit = nullptr, *m_actLinks = nullptr, *m_actHelp = nullptr;
     int m_rememberedRow = -1;
+    QStringList m_keep; // what the last Transmit keeps in the work list
     // The entry New made, until it is saved or left.
     QListWidgetItem* m_newEntry = nullptr;
     bool m_selecting = false;

@@ -313,11 +313,14 @@ bool TfrmInquEntry::TransmitControls(const QStringList& references)
                != Prompt::Ok)
         return false;
     try {
-        QStringList sent = references;
-        QStringList messages;
         progressBar()->setVisible(references.size() > 1);
-        m_module->run([&](TTransmission& t) { t.SendInquiries(sent, messages); });
+        TSendReport report;
+        m_module->run([&](TTransmission& t) { report = t.SendInquiries(references); });
         progressBar()->setVisible(false);
+        // Only what the host answered leaves the work list.
+        keepInWorkList(report.remaining());
+        if (const QStringList unanswered = report.unansweredMessages(); !unanswered.isEmpty())
+            Prompt::current().information(unanswered.join(QLatin1Char('\n')));
         if (TDataSet* t = table(); t && t->active())
             t->refresh();
         entryrecord::refreshLists(this, "raz::TfrmInquList", references.value(0));

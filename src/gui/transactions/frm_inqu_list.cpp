@@ -25,7 +25,8 @@ TfrmInquList::TfrmInquList(QWidget* parent) : TCustomListForm(QStringLiteral("fr
     setKeyColumn(QStringLiteral("Reference"));
     setViewTables(Inquiry, InqArc);
     setPresetSearchColumn(QStringLiteral("Reference"));
-    setBaseStatement(QStringLiteral("dbCompany"), QStringLiteral("select * from \"Inquiry.db\""));
+    setBaseStatement(QStringLiteral("dbCompany"),
+                     QStringLiteral("select ") + TdmProcess::inquiryListColumns() + QStringLiteral(" from \"Inquiry.db\""));
     actPrint()->setToolTip(QStringLiteral("Print selected transaction(s)"));
     transactionlist::hideUnusedLinks(*this);
     transactionlist::showDecrypted(*this, TdmProcess::current() ? &TdmProcess::current()->tblInquiry() : nullptr);

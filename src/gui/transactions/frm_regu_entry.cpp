@@ -352,11 +352,14 @@ bool TfrmReguEntry::TransmitControls(const QStringList& controls)
         return false;
     if (controls.isEmpty())
         return false;
-    QStringList sent = controls;
-    QStringList messages;
     progressBar()->setVisible(controls.size() > 1);
-    m_module->run([&](TTransmission& t) { t.SendRegistrations(sent, messages); });
+    TSendReport report;
+    m_module->run([&](TTransmission& t) { report = t.SendRegistrations(controls); });
     progressBar()->setVisible(false);
+    // Only what the host accepted leaves the work list.
+    keepInWorkList(report.remaining());
+    if (const QStringList unanswered = report.unansweredMessages(); !unanswered.isEmpty())
+        Prompt::current().information(unanswered.join(QLatin1Char('\n')));
     // The records that stay in the work list show what the host said.
     if (TDataSet* t = table(); t && t->active())
         t->refresh();

@@ -46,7 +46,7 @@ TfrmReguList::TfrmReguList(QWidget* parent)
     setViewTables(Regt, RegtPg);
     // The owner's last name is what a clerk looks for first.
     setPresetSearchColumn(QStringLiteral("Own1LastName"));
-    m_base = QStringLiteral("select * from \"Regt.db\"");
+    m_base = QStringLiteral("select ") + TdmProcess::regtListColumns() + QStringLiteral(" from \"Regt.db\"");
     setBaseStatement(QStringLiteral("dbCompany"), m_base);
 
     // The status filter beside the view.

@@ -23,15 +23,6 @@ namespace raz {
 
 namespace {
 QPointer<TTransactionModule> s_module;
-
-// The value of a key=value line of the VIN explosion.
-QString explosionValue(const QStringList& values, const QString& key)
-{
-    for (const QString& line : values)
-        if (line.section(QLatin1Char('='), 0, 0).compare(key, Qt::CaseInsensitive) == 0)
-            return line.section(QLatin1Char('='), 1);
-    return QString();
-}
 } // namespace
 
 TTransactionModule::TTransactionModule(THostLink& link, QObject* parent) : QObject(parent), m_link(link)
@@ -156,34 +147,7 @@ void TTransactionModule::setChooser(CustomerChooser* chooser)
 
 bool TTransactionModule::TransferInquiryResult(const QString& reference)
 {
-    TdmProcess& p = process();
-    TTransferInquiryResult transfer(p.tblInquiry(), p.tblRegT());
-    transfer.setNewRegistration([&p](TDataSet&, const QString& control) { p.NewRegtRecord(control); });
-    transfer.setVinDecoder([&p](const QString& vin) -> std::optional<VinExplosionResults> {
-        QStringList values;
-        try {
-            p.ExplodeVIN(vin, values);
-        } catch (const RazError&) {
-            return std::nullopt;
-        }
-        if (explosionValue(values, QStringLiteral("VALID")) != QLatin1String("TRUE"))
-            return std::nullopt;
-        VinExplosionResults r;
-        r.vin = vin;
-        r.vehType = explosionValue(values, QStringLiteral("Type"));
-        r.make = explosionValue(values, QStringLiteral("Make"));
-        r.model = explosionValue(values, QStringLiteral("Model"));
-        r.body = explosionValue(values, QStringLiteral("Body"));
-        r.fuel = explosionValue(values, QStringLiteral("Fuel"));
-        r.year = explosionValue(values, QStringLiteral("Year"));
-        r.price = explosionValue(values, QStringLiteral("Price"));
-        return r;
-    });
-    transfer.setRevalidate([&p] {
-        if (p.tblRegT().active() && !p.tblRegT().isEmpty())
-            p.ValidateRegt();
-    });
-    return transfer(reference);
+    return TTransferInquiryResult::Run(process(), reference);
 }
 
 } // namespace raz

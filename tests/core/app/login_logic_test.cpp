@@ -94,6 +94,8 @@ TEST_F(LoginLogicTest, ASignOnLoadsTheCompanyAndKeepsTheHostsAnswer)
     EXPECT_EQ(logic->comboQueryFile(), QStringLiteral("CDVQuerySalvage.txt")); // type "S" is salvage here
     EXPECT_EQ(completed.size(), 1);
     EXPECT_TRUE(logic->hasSignedOn());
+    // The one-time move of lessees' names into owner 1 ran (and is marked done).
+    EXPECT_EQ(app().DealListSorted(), QStringLiteral("1"));
 
     // The same company and user again is no change: windows stay, the token is not dropped.
     view.answers = {good()};
@@ -123,6 +125,35 @@ TEST_F(LoginLogicTest, AnotherUserEndsThePreviousTokenAndKeepsHisOwn)
     const QString own = link->HlinkGetToken(cmf, QString(), second);
     EXPECT_FALSE(own.isEmpty()) << "the new user must stay signed on at the host";
     EXPECT_NE(own, first);
+}
+
+TEST_F(LoginLogicTest, AWindowThatWillNotCloseStopsTheChangeOfUser)
+{
+    app().setWelcomeVersion(app().ProductIdent());
+    const QString cmf = QStringLiteral("DEMO01");
+    bool windowsClose = true;
+    int reexpanded = 0;
+    logic->steps().closeOtherWindows = [&windowsClose] { return windowsClose; };
+    logic->steps().reexpandQueries = [&reexpanded] { ++reexpanded; };
+    view.answers = {good()};
+    ASSERT_TRUE(logic->ChangeUserCompany(false));
+    const QString first = link->HlinkGetToken(cmf, QString(), user);
+    ASSERT_FALSE(first.isEmpty());
+
+    // A window with unsaved work refuses to close: nothing changes.
+    windowsClose = false;
+    const QString second = newUser(QStringLiteral("Second Clerk"));
+    view.answers = {TLoginView::Answer{QStringLiteral("Demo Motors"), second, Password}};
+    EXPECT_FALSE(logic->ChangeUserCompany(true));
+    EXPECT_EQ(app().UserName(), user);
+    EXPECT_EQ(companies.active, 1);
+    EXPECT_EQ(companies.loads, QList<int>{1});
+    EXPECT_EQ(reexpanded, 0);
+    EXPECT_EQ(logic->cmf(), cmf);
+    // The first user stays signed on; the sign-on that was not taken up has ended.
+    EXPECT_EQ(link->HlinkGetToken(cmf, QString(), user), first);
+    HostTransport transport(host().linkSettings(), nullptr);
+    EXPECT_EQ(transport.call("GET", QStringLiteral("/v1/token"), nullptr, first).status, 200);
 }
 
 TEST_F(LoginLogicTest, ThreeRefusalsEndTheLoginAndNoFourthIsAsked)

@@ -30,9 +30,9 @@ TEST_F(CliTransmissionTest, SendPrintsEachControlWithItsStatusAndTheHostsMessage
     EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
     const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4) << r.out.toStdString();
-    EXPECT_EQ(lines[0], good + QStringLiteral("\tT\tCompleted"));
+    EXPECT_EQ(lines[0], good + QStringLiteral("\taccepted\tT\tCompleted"));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("    TRANSACTION T"))) << lines[1].toStdString();
-    EXPECT_EQ(lines[2], bad + QStringLiteral("\tI\tIncomplete"));
+    EXPECT_EQ(lines[2], bad + QStringLiteral("\trefused\tI\tIncomplete"));
     EXPECT_EQ(lines[3], QStringLiteral("    OWNER CITY REQUIRED"));
 
     // The fee lines of a quote, then the back-out of the completed one.
@@ -61,7 +61,7 @@ TEST_F(CliTransmissionTest, InquiryIsMadeAndSent)
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
     const CliResult sent = cli({QStringLiteral("inquiry"), QStringLiteral("send"), QStringLiteral("--ref"), reference});
     EXPECT_EQ(sent.exitCode, 0) << sent.err.toStdString();
-    EXPECT_TRUE(sent.out.startsWith(reference + QStringLiteral("\tT\tCompleted\n"))) << sent.out.toStdString();
+    EXPECT_TRUE(sent.out.startsWith(reference + QStringLiteral("\taccepted\tT\tCompleted\n"))) << sent.out.toStdString();
     EXPECT_TRUE(sent.out.contains(QStringLiteral("    VIN=1C4RJFAG4FC625432\n"))) << sent.out.toStdString();
     EXPECT_TRUE(sent.out.contains(QStringLiteral("    OwnLine1=DAVIS MICHAEL\n"))) << sent.out.toStdString();
 

@@ -156,5 +156,40 @@ TEST_F(HostModuleTest, ThePreloadInquiryIsSentAtOnceAndCarriedIntoItsRegistratio
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("%1 : NO RECORD FOUND FOR VIN 3VWFE21C04M000001").arg(unknown, 10)});
 }
 
+TEST_F(HostModuleTest, APreloadFillsTheNewRegistrationItWasMadeForAndGivesItAStatus)
+{
+    // The New Transaction dialog has just made the registration: no status yet.
+    TdmProcess& p = process->process();
+    const QString control = nextControl("HP");
+    p.tblRegT().open();
+    p.tblRegT().append();
+    p.NewRegtRecord(control);
+    recordfields::set(p.tblRegT(), QStringLiteral("PlateTagCode"), QStringLiteral("N"));
+    p.tblRegT().post();
+    ASSERT_TRUE(processField(p.tblRegT(), "Control", control, "TransactionStatus").isEmpty());
+
+    TCDVTable& inquiries = p.tblInquiry();
+    inquiries.open();
+    inquiries.append();
+    const QString reference = nextControl("HQ");
+    p.NewInqRecord(reference, control);
+    recordfields::set(inquiries, QStringLiteral("TransferOption"), QStringLiteral("V"));
+    recordfields::set(inquiries, QStringLiteral("VINReq"), QStringLiteral("1FAHP3F27CL123456"));
+    recordfields::set(inquiries, QStringLiteral("PlateReq"), QStringLiteral("E"));
+    recordfields::set(inquiries, QStringLiteral("ReasonCode"), QStringLiteral("N"));
+    inquiries.post();
+
+    THostRequests::sendInquiry(reference);
+    EXPECT_EQ(processField(inquiries, "Reference", reference, "TransStat"), QStringLiteral("T"));
+    EXPECT_EQ(processField(p.tblRegT(), "Control", control, "VehVIN"), QStringLiteral("1FAHP3F27CL123456"));
+    EXPECT_EQ(processField(p.tblRegT(), "Control", control, "VehMake"), QStringLiteral("FORD"));
+    // Revalidated by the registration engine: an incomplete record says how much is missing.
+    const QString status = processField(p.tblRegT(), "Control", control, "TransactionStatus");
+    const QString description = processField(p.tblRegT(), "Control", control, "MOXL1");
+    EXPECT_TRUE(status == QLatin1String("I") || status == QLatin1String("R")) << status.toStdString();
+    EXPECT_TRUE(description.startsWith(QStringLiteral("Incomplete (")) || description == QLatin1String("Ready to Send"))
+        << description.toStdString();
+}
+
 } // namespace
 } // namespace raz::test

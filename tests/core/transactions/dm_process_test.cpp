@@ -5,10 +5,12 @@
 #include "process_fixture.h"
 
 #include "app/clock.h"
+#include "app/lease_owner_names.h"
 #include "app/progress.h"
 #include "app/raz_error.h"
 #include "app/refused_chars.h"
 #include "data/cdv_enc_base.h"
+#include "data/dm_data_dictionary.h"
 #include "data/query.h"
 #include "transactions/transaction_status.h"
 #include "validation/cdv_combo_item_list.h"
@@ -370,3 +372,77 @@ TEST_F(DmProcess, TheTypeLastKeyedLetsUnderscoreAndAtThroughForMotorcyclesAndMul
 }
 
 } // namespace
+
+namespace {
+
+// Registrations written before leases named the lessee as owner 1.
+void insertLease(const QString& schema, int id, const QString& control, const char* kind, const char* ownCheck)
+{
+    TDatabase::instance().exec(
+        QStringLiteral("insert into %1.\"Regt\" (Id, Control, PlateTagCode, OwnCheck, InsAgent, LeaseFirstName,"
+                       " Own1LastName, Own1FirstName) values (?, ?, ?, ?, 'ACME LEASING', 'FLEET', 'SMITH', 'JOHN')")
+            .arg(schema),
+        {id, control, QString::fromLatin1(kind), QString::fromLatin1(ownCheck)});
+}
+
+} // namespace
+
+TEST_F(DmProcess, LeasesOfEveryCompanyNameTheLesseeAsOwnerOneOnce)
+{
+    auto& db = TDatabase::instance();
+    const QString active = db.schema(QStringLiteral("dbCompany"));
+    insertLease(active, 1, QStringLiteral("L1"), "L", "Y");
+    insertLease(active, 2, QStringLiteral("L2"), "L", "N");
+    insertLease(active, 3, QStringLiteral("N1"), "N", "Y");
+    // The other company's table, not bound now.
+    const QString otherFolder = raz::TdmDataDictionary::companyFolder(kZur);
+    const QString other = db.schemaForFolder(otherFolder);
+    db.exec(QStringLiteral("delete from %1.\"Regt\"").arg(other));
+    insertLease(other, 1, QStringLiteral("Z1"), "L", "Y");
+    db.release(other);
+
+    EXPECT_EQ(raz::TLeaseOwnerNames::Migrate(), 2);
+    const auto names = [&](const QString& schema, const char* control) {
+        return db.scalar(QStringLiteral("select Own1LastName || '/' || Own1FirstName from %1.\"Regt\" where Control = ?").arg(schema),
+                         {QString::fromLatin1(control)})
+            .toString();
+    };
+    EXPECT_EQ(names(active, "L1"), QStringLiteral("ACME LEASING/FLEET"));
+    EXPECT_EQ(names(active, "L2"), QStringLiteral("SMITH/JOHN"));
+    EXPECT_EQ(names(active, "N1"), QStringLiteral("SMITH/JOHN"));
+    const QString again = db.schemaForFolder(otherFolder);
+    EXPECT_EQ(names(again, "Z1"), QStringLiteral("ACME LEASING/FLEET"));
+    db.release(again);
+    EXPECT_EQ(raz::TLeaseOwnerNames::Migrate(), 0); // nothing left to move
+}
+
+TEST_F(DmProcess, ListsShowTheCalculatedNamesAndPreload)
+{
+    auto& db = TDatabase::instance();
+    insertLease(db.schema(QStringLiteral("dbCompany")), 1, QStringLiteral("L1"), "L", "Y");
+    insertLease(db.schema(QStringLiteral("dbCompany")), 2, QStringLiteral("N1"), "N", "Y");
+    raz::TQuery list(QStringLiteral("dbCompany"), raz::TdmProcess::regtListStatement() + QStringLiteral("\norder by Control"));
+    list.open();
+    QStringList rows;
+    for (list.first(); !list.eof(); list.next())
+        rows << list.fieldByName(QStringLiteral("LastName"))->asString() + QLatin1Char('/')
+                    + list.fieldByName(QStringLiteral("FirstName"))->asString();
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("ACME LEASING/FLEET"), QStringLiteral("SMITH/JOHN")}));
+
+    // The list windows' statements stay live (one table): their rows can still be edited in place.
+    EXPECT_EQ(raz::TQuery::liveTableOf(QStringLiteral("select ") + raz::TdmProcess::regtListColumns()
+                                       + QStringLiteral(" from main.\"Regt\" where Control = 'L1'")),
+              QStringLiteral("main.\"Regt\""));
+
+    for (const auto& [reference, option, preload] : {std::tuple{"Q1", "V", "No"}, {"Q2", "B", "Yes"}, {"Q3", "N", "Yes"}})
+        db.exec(QStringLiteral("insert into %1.\"Inquiry\" (Id, Reference, TransferOption) values (?, ?, ?)")
+                    .arg(db.schema(QStringLiteral("dbCompany"))),
+                {QString::fromLatin1(reference).mid(1).toInt(), QString::fromLatin1(reference), QString::fromLatin1(option)});
+    raz::TQuery inquiries(QStringLiteral("dbCompany"), QStringLiteral("select ") + raz::TdmProcess::inquiryListColumns()
+                                                            + QStringLiteral(" from \"Inquiry.db\" order by Reference"));
+    inquiries.open();
+    QStringList preloads;
+    for (inquiries.first(); !inquiries.eof(); inquiries.next())
+        preloads << inquiries.fieldByName(QStringLiteral("Preload"))->asString();
+    EXPECT_EQ(preloads, (QStringList{QStringLiteral("No"), QStringLiteral("Yes"), QStringLiteral("Yes")}));
+}
