@@ -112,7 +112,8 @@ HostTransport::Reply HostTransport::call(const QByteArray& method, const QString
     const auto checkSize = [&](qint64 size) {
         if (size > cap && !tooLarge) {
             tooLarge = true;
-            reply->abort();
+            // Not from inside the reply's own signal.
+            QMetaObject::invokeMethod(reply.get(), &QNetworkReply::abort, Qt::QueuedConnection);
         }
     };
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] {

@@ -1118,9 +1118,11 @@ QString TParse::decodeMessageText(QStringView text)
 void TParse::conversionError(const QString& name, QStringView text, const QString& error)
 {
     if (encryptedcolumns::isEncrypted(name)) {
-        // The reason quotes the value too: both are left out.
-        report(QStringLiteral("FieldName:") + name + QStringLiteral("; FieldText:****\n")
-               + QStringLiteral("the value cannot be sent in this field"));
+        // The value of an encrypted column stays out of the text, and out of the reason that quotes it.
+        QString reason = error;
+        if (!text.isEmpty())
+            reason.replace(text.toString(), QStringLiteral("****"));
+        report(QStringLiteral("FieldName:") + name + QStringLiteral("; FieldText:****\n") + reason);
         return;
     }
     report(QStringLiteral("FieldName:") + name + QStringLiteral("; FieldText:") + text.toString() + QLatin1Char('\n') + error);

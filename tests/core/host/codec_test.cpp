@@ -498,7 +498,8 @@ TEST_F(Codec, BadRepliesReportTheFieldAndKeepTheRest)
          {"StateCode=IN01", "CompanyCode=CMF1", "RegCertFee=OK"}},
         {"IN01$[7]20241332$T1%", "FieldName:DMVDate; FieldText:20241332\n'20241332' is not a valid date",
          {"StateCode=IN01", "TitleNum=T1"}},
-        {"^$[32]12345$N%", "FieldName:OwnA1Suffix; FieldText:12345\n'12345' is not a valid date",
+        // A birth date is an encrypted column: its value is not repeated.
+        {"^$[32]12345$N%", "FieldName:OwnA1Suffix; FieldText:****\n'****' is not a valid date",
          {"OwnA2MiddleName=N"}},
         {"IN01$CMF1", "The host reply is not terminated by \"%\"; it was read up to its end",
          {"StateCode=IN01", "CompanyCode=CMF1"}},

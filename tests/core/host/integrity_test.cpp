@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -137,7 +138,7 @@ TEST_F(IntegrityTest, ARunReportsEachControlAndOnlyAcceptedOnesLeaveTheWorkList)
 {
     const QString good = nextControl("IG"), refused = nextControl("IG"), missing = nextControl("IG");
     key(good, QStringLiteral("N"), clerkValues());
-    key(refused, QStringLiteral("N"), with(clerkValues(), QStringLiteral("OwnCity"), QString()));
+    key(refused, QStringLiteral("N"), with(clerkValues(), QStringLiteral("Own1LastName"), QString()));
     const TSendReport report = send({good, refused, missing});
 
     ASSERT_EQ(report.results.size(), 3);
@@ -148,13 +149,13 @@ TEST_F(IntegrityTest, ARunReportsEachControlAndOnlyAcceptedOnesLeaveTheWorkList)
     const TSendResult& r = report.results.at(1);
     EXPECT_EQ(r.outcome, Outcome::Refused);
     EXPECT_EQ(r.status, QStringLiteral("I"));
-    EXPECT_TRUE(r.messages.contains(QStringLiteral("OWNER CITY REQUIRED"))) << r.messages.join('|').toStdString();
+    EXPECT_TRUE(r.messages.contains(QStringLiteral("OWNER 1 NAME REQUIRED"))) << r.messages.join('|').toStdString();
     const TSendResult& m = report.results.at(2);
     EXPECT_EQ(m.outcome, Outcome::NotFound);
     EXPECT_EQ(m.messages, QStringList{QStringLiteral("Record not found.")});
     EXPECT_EQ(report.accepted(), QStringList{good});
     EXPECT_EQ(report.remaining(), (QStringList{refused, missing}));
-    EXPECT_TRUE(report.messages.contains(QStringLiteral("OWNER CITY REQUIRED")));
+    EXPECT_TRUE(report.messages.contains(QStringLiteral("OWNER 1 NAME REQUIRED")));
 
     // The cursor now sits on a completed record: a number that does not exist
     // is still not found, and never counts as sent.
@@ -216,8 +217,9 @@ TEST_F(IntegrityTest, MotorHomeFieldsAreTheirOwnAgainWhateverBecameOfTheExchange
         EXPECT_EQ(value(control, "Own2FirstName"), QStringLiteral("A"));
         EXPECT_EQ(value(control, "MotorHomeChassis"), QStringLiteral("X1"));
         // The host had them joined.
-        if (const QString record = hostRecord(control); !record.isEmpty())
+        if (const QString record = hostRecord(control); !record.isEmpty()) {
             EXPECT_TRUE(record.contains(QStringLiteral("Own2FirstName=A-X1"))) << record.toStdString();
+        }
     }
 }
 
@@ -302,22 +304,26 @@ TEST_F(IntegrityTest, TheLogsKeepNoEncryptedValueInClear)
     inq.post();
     EXPECT_EQ(module->SendInquiries({reference}).results.value(0).outcome, Outcome::Accepted);
 
+    // The program's logs and the communications log of the host link.
     int files = 0;
-    QDirIterator it(app().LogsPath(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray text = f.readAll();
-        ++files;
-        for (const char* secret : {"123456789", "01/15/1980", "19800115", "K7716523", "U4432871"})
-            EXPECT_FALSE(text.contains(secret)) << secret << " in " << it.filePath().toStdString();
+    for (const QString& folder : {app().LogsPath(), QFileInfo(logPath()).path()}) {
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray text = f.readAll();
+            ++files;
+            for (const char* secret : {"123456789", "01/15/1980", "19800115", "K7716523", "U4432871"})
+                EXPECT_FALSE(text.contains(secret)) << secret << " in " << it.filePath().toStdString();
+        }
     }
     EXPECT_GE(files, 1);
     QFile log(logPath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray text = log.readAll();
     // The messages are there, masked: the rest of them stays readable.
-    EXPECT_TRUE(text.contains("****$DOE$I$") || text.contains("$DOE$I$")) << text.left(2000).toStdString();
+    EXPECT_TRUE(text.contains("$JANE$$DOE$I$")) << text.left(2000).toStdString();
+    EXPECT_TRUE(text.contains("$****$")) << text.left(2000).toStdString();
     EXPECT_TRUE(text.contains(control.toUtf8()));
 }
 

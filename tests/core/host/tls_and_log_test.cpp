@@ -78,3 +78,26 @@ TEST_F(TlsAndLogTest, TheCommunicationsLogHoldsNoSecrets)
 
 } // namespace
 } // namespace raz::test
+
+namespace raz::test {
+namespace {
+
+TEST_F(TlsAndLogTest, AnAnswerLargerThanTheCapIsNotRead)
+{
+    // A refused sign-on's answer is some tens of bytes: above a cap of 16 bytes.
+    HostTransport transport(host().linkSettings(), nullptr);
+    EXPECT_EQ(transport.maxBodyBytes(), 64LL * 1024 * 1024);
+    EXPECT_EQ(HostTransport::sizeText(transport.maxBodyBytes()), QStringLiteral("64 MB"));
+    const QJsonObject body{{QStringLiteral("cmf"), QString::fromLatin1(Cmf)},
+                           {QStringLiteral("user"), QStringLiteral("NOBODY")},
+                           {QStringLiteral("password"), QStringLiteral("wrong99")}};
+    EXPECT_TRUE(transport.call("POST", QStringLiteral("/v1/signon"), &body).reached);
+    transport.setMaxBodyBytes(16);
+    const HostTransport::Reply capped = transport.call("POST", QStringLiteral("/v1/signon"), &body);
+    EXPECT_FALSE(capped.reached);
+    EXPECT_TRUE(capped.body.isEmpty());
+    EXPECT_EQ(capped.error, QStringLiteral("The host's answer is larger than 16 bytes; it was not read."));
+}
+
+} // namespace
+} // namespace raz::test

@@ -118,7 +118,10 @@ TEST_F(TransmissionTest, ListMessageStatusesAreJudgedByTheirFirstCharacter)
     for (const Case& c : cases) {
         host().setSetting(QStringLiteral("list_status"), QString::fromLatin1(c.status));
         QStringList messages;
-        EXPECT_EQ(transmission()->FeeInquiry(control, &messages), c.accepted) << c.status;
+        bool accepted = !c.accepted;
+        // The host answered in every case; whether it accepted is the status's.
+        EXPECT_TRUE(transmission()->FeeInquiry(control, &messages, &accepted)) << c.status;
+        EXPECT_EQ(accepted, c.accepted) << c.status;
         ASSERT_FALSE(messages.isEmpty()) << c.status;
         EXPECT_EQ(messages.first(), c.text) << c.status;
     }
