@@ -68,9 +68,12 @@ public:
     // that does not fit its column or an unknown type letter.
     static int Add(const QString& name, const QString& cmf, const QString& dealerNumber, const QString& typeLetter);
 
-    // Removes DataPath + "Company " + Id with everything in it (Id above 0).
-    void DeleteFolder();
-    static void deleteFolder(int id);
+    // Moves DataPath + "Company " + Id, with everything in it (its Backup
+    // folder too), aside to DataPath + "Deleted/Company " + Id + " " + the
+    // moment, so a company deleted by mistake can still be brought back
+    // (Id above 0). Returns the new place; empty when nothing was moved.
+    QString DeleteFolder();
+    static QString deleteFolder(int id);
 
     int Id() const { return m_id; }
     QString CompType() const { return m_compType; }

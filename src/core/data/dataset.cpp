@@ -407,15 +407,27 @@ void TDataSet::post()
     if (!inEditMode())
         return;
     doBeforePost();
-    QVector<QVariant> values = m_buffer;
+    const bool insertWrite = m_state == State::Insert && m_onInsertWrite;
+    const QVector<QVariant> before = m_buffer;
+    QVector<QVariant> values;
     {
-        TSqlTransaction tx;
+        TSqlTransaction tx(insertWrite ? TSqlTransaction::Mode::Immediate : TSqlTransaction::Mode::Deferred);
         if (m_state == State::Insert) {
-            const qint64 key = insertRow(values);
-            tx.commit();
+            qint64 key = 0;
+            try {
+                if (insertWrite)
+                    m_onInsertWrite(*this);
+                values = m_buffer;
+                key = insertRow(values);
+                tx.commit();
+            } catch (...) {
+                m_buffer = before; // a failed post leaves the record as it was keyed
+                throw;
+            }
             m_rows.push_back(Row{key, values});
             m_cur = int(m_rows.size()) - 1;
         } else {
+            values = m_buffer;
             const qint64 key = m_rows[size_t(m_cur)].key;
             updateRow(key, values, m_changed);
             tx.commit();

@@ -77,6 +77,11 @@ bool deletable(const QString& table, const QString& key)
 
 } // namespace
 
+const QStringList& TdmProcess::RegtEncryptedFields()
+{
+    return kRegtEncrypted;
+}
+
 TdmProcess::TdmProcess(TCDVScheme* scheme, TCDVComboItemList* comboList, TCDVEncBase* encBase, QObject* parent)
     : QObject(parent), m_scheme(scheme), m_comboList(comboList), m_encBase(encBase)
 {

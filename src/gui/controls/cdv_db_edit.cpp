@@ -2,6 +2,7 @@
 
 #include "app/prompt.h"
 #include "app/raz_error.h"
+#include "data/edit_mask.h"
 #include "data/field.h"
 #include "data/field_data_link.h"
 #include "gui/controls/upper_case_validator.h"
@@ -18,7 +19,7 @@ TCDVDBEdit::TCDVDBEdit(QWidget* parent) : QLineEdit(parent), TCDVDataControl(thi
     connect(&dataLink(), &TFieldDataLink::dataChanged, this, &TCDVDBEdit::showField);
     connect(&dataLink(), &TFieldDataLink::stateChanged, this, &TCDVDBEdit::showField);
     connect(this, &QLineEdit::textEdited, this, &TCDVDBEdit::edited);
-    dataLink().setOnUpdateData([this](TField& f) { f.setText(text()); });
+    dataLink().setOnUpdateData([this](TField& f) { f.setText(value()); });
 }
 
 void TCDVDBEdit::setUpperCase(bool on)
@@ -38,17 +39,27 @@ void TCDVDBEdit::showField()
         return;
     }
     setMaxLength(f->dataType() == TFieldType::String && f->size() > 0 ? f->size() : 32767);
+    // The field's edit mask, in Qt's notation; the box then stores the value
+    // as the mask says (with or without its literals).
+    m_mask = TEditMask(f->editMask());
+    if (inputMask() != m_mask.inputMask())
+        setInputMask(m_mask.inputMask());
     setText(hasFocus() ? f->text() : f->displayText());
     setReadOnly(!dataLink().canModify());
 }
 
-void TCDVDBEdit::edited(const QString& value)
+void TCDVDBEdit::edited(const QString& typed)
 {
     // Modified first: entering edit state must not show the field over the typed text.
     dataLink().setModified();
     if (!dataLink().editing())
         dataLink().edit();
-    report(TCDVValidateType::cvtImmediate, value);
+    report(TCDVValidateType::cvtImmediate, m_mask.isEmpty() ? typed : value());
+}
+
+QString TCDVDBEdit::value() const
+{
+    return m_mask.isEmpty() ? text() : m_mask.storedValue(displayText());
 }
 
 void TCDVDBEdit::focusInEvent(QFocusEvent* event)
@@ -60,7 +71,7 @@ void TCDVDBEdit::focusInEvent(QFocusEvent* event)
 
 void TCDVDBEdit::focusOutEvent(QFocusEvent* event)
 {
-    report(TCDVValidateType::cvtOnExit, text());
+    report(TCDVValidateType::cvtOnExit, value());
     try {
         dataLink().updateRecord();
     } catch (const RazError& e) {
