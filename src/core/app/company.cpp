@@ -324,16 +324,16 @@ int TCompany::Add(const QString& name, const QString& cmf, const QString& dealer
     return id;
 }
 
-QString TCompany::DeleteFolder()
+void TCompany::DeleteFolder()
 {
-    return deleteFolder(m_id);
+    deleteFolder(m_id);
 }
 
-QString TCompany::deleteFolder(int id)
+void TCompany::deleteFolder(int id)
 {
     const QString folder = app().DataPath() + QStringLiteral("Company %1").arg(id);
     if (id <= 0 || !QDir(folder).exists())
-        return QString();
+        return;
     const QString aside = app().DataPath() + QStringLiteral("Deleted/");
     QDir().mkpath(aside);
     QString target = aside + QStringLiteral("Company %1 %2").arg(id).arg(Clock::now().toString(QStringLiteral("yyyyMMdd-hhmmss")));
@@ -341,7 +341,6 @@ QString TCompany::deleteFolder(int id)
         target = aside + QStringLiteral("Company %1 %2-%3").arg(id).arg(Clock::now().toString(QStringLiteral("yyyyMMdd-hhmmss"))).arg(n);
     if (!QDir().rename(folder, target))
         throw RazError(QStringLiteral("The folder of company #%1 could not be moved aside.").arg(id));
-    return target;
 }
 
 } // namespace raz

@@ -70,10 +70,10 @@ public:
 
     // Moves DataPath + "Company " + Id, with everything in it (its Backup
     // folder too), aside to DataPath + "Deleted/Company " + Id + " " + the
-    // moment, so a company deleted by mistake can still be brought back
-    // (Id above 0). Returns the new place; empty when nothing was moved.
-    QString DeleteFolder();
-    static QString deleteFolder(int id);
+    // moment, so a company deleted by mistake can still be brought back (Id
+    // above 0; nothing happens when there is no such folder).
+    void DeleteFolder();
+    static void deleteFolder(int id);
 
     int Id() const { return m_id; }
     QString CompType() const { return m_compType; }

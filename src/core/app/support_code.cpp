@@ -27,6 +27,11 @@ QString supportCode(const QByteArray& key, const QDate& day, const QString& user
     return QStringLiteral("%1").arg(value % 10000, 4, 10, QLatin1Char('0'));
 }
 
+QString TSupportPassword::projectKey()
+{
+    return app().ProjectIni().readText(QStringLiteral("SupportCodeKey"), QString(), QStringLiteral("Project"));
+}
+
 TSupportPassword::TSupportPassword(QByteArray key)
     : m_key(std::move(key))
 {
@@ -34,7 +39,7 @@ TSupportPassword::TSupportPassword(QByteArray key)
 
 TSupportPassword TSupportPassword::fromProject()
 {
-    return TSupportPassword(app().project().SupportCodeKey.toUtf8());
+    return TSupportPassword(projectKey().toUtf8());
 }
 
 QString TSupportPassword::invalidText()

@@ -26,6 +26,8 @@ public:
     explicit TSupportPassword(QByteArray key);
     // With the project's "SupportCodeKey".
     static TSupportPassword fromProject();
+    // The project setting "SupportCodeKey" (section "Project" of RAZ.ini); empty when absent.
+    static QString projectKey();
 
     // An entry that is not one to four digits is wrong; a right one is
     // accepted only while tries are left. Uses Clock::today().

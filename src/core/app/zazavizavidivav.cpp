@@ -162,7 +162,6 @@ void ZAZAVizavidivav::readProject()
     integer("SecurityCodeSeed", p.SecurityCodeSeed);
     integer("EncryptionSeed1", p.EncryptionSeed1);
     integer("EncryptionSeed2", p.EncryptionSeed2);
-    text("SupportCodeKey", p.SupportCodeKey);
     p.EmissionRequiredCounties = ini.readText(QStringLiteral("EmissionRequiredCounties"));
     p.SalvageCompanyType = ini.readText(QStringLiteral("SalvageCompanyType"));
 

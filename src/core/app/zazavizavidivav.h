@@ -50,9 +50,6 @@ struct ProjectSettings {
     int SecurityCodeSeed = 0x4D;
     int EncryptionSeed1 = 0x52;
     int EncryptionSeed2 = 0x5A;
-    // Key of the support password of the day (app/support_code.h); shipped in
-    // RAZ.ini, empty here so that a missing setting accepts no code at all.
-    QString SupportCodeKey;
 };
 
 // The one application object: folder layout, project settings, identity of the
@@ -87,8 +84,6 @@ public:
 
     // Folders.
     const QString& ExePath() const { return m_exePath; }
-    // The executable file (its name gives the settings files their first letters).
-    const QString& ExeFile() const { return m_exeFile; }
     const QString& DataRoot() const { return m_dataRoot; }
     const QString& BasePath() const { return m_basePath; }
     const QString& DataPath() const { return m_dataPath; }

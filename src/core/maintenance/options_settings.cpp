@@ -26,7 +26,9 @@ QString boxText(int days)
 
 QString TOptionsSettings::printerSettingsFile()
 {
-    return app().BasePath() + QFileInfo(app().ExeFile()).fileName().left(2) + QStringLiteral("Printer.INI");
+    // The program's first two letters, as the station settings file has them.
+    return app().BasePath() + QFileInfo(app().StationConfig().fileName()).fileName().left(2).toLower() +
+           QStringLiteral("Printer.INI");
 }
 
 TOptionsValues TOptionsSettings::load(int companyId)

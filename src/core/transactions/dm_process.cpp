@@ -1,4 +1,5 @@
 #include "transactions/dm_process.h"
+#include "transactions/regt_encrypted_fields.h"
 
 #include "app/clock.h"
 #include "app/company.h"
@@ -77,7 +78,7 @@ bool deletable(const QString& table, const QString& key)
 
 } // namespace
 
-const QStringList& TdmProcess::RegtEncryptedFields()
+const QStringList& RegtEncryptedFields()
 {
     return kRegtEncrypted;
 }

@@ -32,8 +32,6 @@ class VinExplosionHost;
 class TdmProcess : public QObject {
     Q_OBJECT
 public:
-    // The registration columns kept encrypted (also in the templates).
-    static const QStringList& RegtEncryptedFields();
     // The scheme, the combo lists and the encryption object are shared and
     // not owned.
     TdmProcess(TCDVScheme* scheme, TCDVComboItemList* comboList, TCDVEncBase* encBase, QObject* parent = nullptr);

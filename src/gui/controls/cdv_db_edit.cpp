@@ -13,13 +13,26 @@
 
 namespace raz {
 
+namespace {
+
+// The box's value as stored: its text, or what its field's edit mask keeps of it.
+QString boxValue(const TCDVDBEdit& box)
+{
+    const TField* f = box.dataLink().field();
+    if (box.inputMask().isEmpty() || !f || f->editMask().isEmpty())
+        return box.text();
+    return TEditMask(f->editMask()).storedValue(box.displayText());
+}
+
+} // namespace
+
 TCDVDBEdit::TCDVDBEdit(QWidget* parent) : QLineEdit(parent), TCDVDataControl(this)
 {
     setValidator(new TUpperCaseValidator(this));
     connect(&dataLink(), &TFieldDataLink::dataChanged, this, &TCDVDBEdit::showField);
     connect(&dataLink(), &TFieldDataLink::stateChanged, this, &TCDVDBEdit::showField);
     connect(this, &QLineEdit::textEdited, this, &TCDVDBEdit::edited);
-    dataLink().setOnUpdateData([this](TField& f) { f.setText(value()); });
+    dataLink().setOnUpdateData([this](TField& f) { f.setText(boxValue(*this)); });
 }
 
 void TCDVDBEdit::setUpperCase(bool on)
@@ -41,9 +54,9 @@ void TCDVDBEdit::showField()
     setMaxLength(f->dataType() == TFieldType::String && f->size() > 0 ? f->size() : 32767);
     // The field's edit mask, in Qt's notation; the box then stores the value
     // as the mask says (with or without its literals).
-    m_mask = TEditMask(f->editMask());
-    if (inputMask() != m_mask.inputMask())
-        setInputMask(m_mask.inputMask());
+    const QString mask = TEditMask::toInputMask(f->editMask());
+    if (inputMask() != mask)
+        setInputMask(mask);
     setText(hasFocus() ? f->text() : f->displayText());
     setReadOnly(!dataLink().canModify());
 }
@@ -54,12 +67,7 @@ void TCDVDBEdit::edited(const QString& typed)
     dataLink().setModified();
     if (!dataLink().editing())
         dataLink().edit();
-    report(TCDVValidateType::cvtImmediate, m_mask.isEmpty() ? typed : value());
-}
-
-QString TCDVDBEdit::value() const
-{
-    return m_mask.isEmpty() ? text() : m_mask.storedValue(displayText());
+    report(TCDVValidateType::cvtImmediate, inputMask().isEmpty() ? typed : boxValue(*this));
 }
 
 void TCDVDBEdit::focusInEvent(QFocusEvent* event)
@@ -71,7 +79,7 @@ void TCDVDBEdit::focusInEvent(QFocusEvent* event)
 
 void TCDVDBEdit::focusOutEvent(QFocusEvent* event)
 {
-    report(TCDVValidateType::cvtOnExit, value());
+    report(TCDVValidateType::cvtOnExit, boxValue(*this));
     try {
         dataLink().updateRecord();
     } catch (const RazError& e) {

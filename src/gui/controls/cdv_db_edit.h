@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/edit_mask.h"
 #include "gui/controls/cdv_data_control.h"
 
 #include <QLineEdit>
@@ -23,8 +22,6 @@ public:
     void setState(TCDVFieldState state, const QColor& color) override;
     quint8 kind() const override { return cdvkind::Edit; }
     void setCaption(const QString&) override {}
-    // The box's value as stored: the text, or what the field's edit mask keeps of it.
-    QString value() const;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -36,7 +33,6 @@ private:
     void edited(const QString& text);
 
     bool m_upperCase = true;
-    TEditMask m_mask;
 };
 
 } // namespace raz

@@ -184,6 +184,10 @@ QWidget* TfraOptions::buildGeneral()
     ld->addRow(QStringLiteral("Store ID:"), m_edtStore);
     auto* btnSave = named(new QPushButton(QStringLiteral("Save"), m_grpDirect), "btnDirSave");
     auto* btnDelete = named(new QPushButton(QStringLiteral("Delete"), m_grpDirect), "btnDirDelete");
+    auto* dmsNote = named(new QLabel(QStringLiteral("A DMS is saved for the company as soon as it is chosen."), m_grpDirect),
+                          "lblDMSNote");
+    dmsNote->setWordWrap(true);
+    ld->addRow(dmsNote);
     auto* rowButtons = new QHBoxLayout;
     rowButtons->addWidget(btnSave);
     rowButtons->addWidget(btnDelete);

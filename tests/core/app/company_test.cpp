@@ -154,9 +154,11 @@ TEST_F(CompanyTest, DeleteFolderMovesTheCompanysFolderAside)
     c.Load(4);
     root.write("DATA/Company 4/sub/file.txt", "x");
     root.write("DATA/Company 4/Backup/old.zip", "z");
-    const QString aside = c.DeleteFolder();
+    c.DeleteFolder();
     EXPECT_FALSE(QDir(app().DataPath() + "Company 4").exists());
-    EXPECT_TRUE(aside.startsWith(app().DataPath() + "Deleted/Company 4 ")) << aside.toStdString();
+    const QStringList moved = QDir(app().DataPath() + "Deleted").entryList({QStringLiteral("Company 4 *")}, QDir::Dirs);
+    ASSERT_EQ(moved.size(), 1);
+    const QString aside = app().DataPath() + "Deleted/" + moved.first();
     EXPECT_TRUE(QFileInfo::exists(aside + "/sub/file.txt"));
     EXPECT_TRUE(QFileInfo::exists(aside + "/Backup/old.zip"));
     TCompany::deleteFolder(0); // no folder "Company 0" is ever touched

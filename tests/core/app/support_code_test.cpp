@@ -80,7 +80,7 @@ TEST(SupportPassword, AcceptsTodaysCodeOnlyAndLimitsTries)
 TEST(SupportPassword, TestHostTellsTheCodeTheClientAccepts)
 {
     test::AppRoot root;
-    const QString key = app().project().SupportCodeKey;
+    const QString key = TSupportPassword::projectKey();
     ASSERT_FALSE(key.isEmpty());
     QTemporaryDir hostData;
     const auto run = [&](const QStringList& extra) {

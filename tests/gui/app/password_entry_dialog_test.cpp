@@ -15,7 +15,7 @@ class PasswordEntryTest : public test::ShellFixture {
 protected:
     const QDateTime now{QDate(2026, 9, 1), QTime(8, 15)};
     ScopedClock clock{now};
-    QString code(const QDate& day) const { return supportCode(app().project().SupportCodeKey.toUtf8(), day, QStringLiteral("CLERK1")); }
+    QString code(const QDate& day) const { return supportCode(TSupportPassword::projectKey().toUtf8(), day, QStringLiteral("CLERK1")); }
 };
 
 TEST_F(PasswordEntryTest, OkNeedsBothBoxesAndTheRightCodeOfTheDay)

@@ -233,7 +233,7 @@ TEST_F(OptionsTest, TheStationPageOpensWithTheSupportPasswordAndKeepsTheFirstRow
     EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("THIS STATION"));
     EXPECT_EQ(grid->item(0, 2)->text(), app().SystemSecurityCode());
 
-    const QString code = supportCode(app().project().SupportCodeKey.toUtf8(), now.date(), QStringLiteral("CLERK1"));
+    const QString code = supportCode(TSupportPassword::projectKey().toUtf8(), now.date(), QStringLiteral("CLERK1"));
     onNextModal([code](QWidget* dlg) {
         auto* password = dlg->findChild<QLineEdit*>(QStringLiteral("edtPassword"));
         EXPECT_EQ(dlg->findChild<QLineEdit*>(QStringLiteral("edtUserID"))->text(), QStringLiteral("CLERK1"));
