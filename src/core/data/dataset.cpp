@@ -1,6 +1,7 @@
 #include "data/dataset.h"
 
 #include "app/raz_error.h"
+#include "data/insert_write.h"
 #include "data/sql_transaction.h"
 
 namespace raz {
@@ -407,7 +408,7 @@ void TDataSet::post()
     if (!inEditMode())
         return;
     doBeforePost();
-    const bool insertWrite = m_state == State::Insert && m_onInsertWrite;
+    const InsertWriteStep* insertWrite = m_state == State::Insert ? insertWriteStep(*this) : nullptr;
     const QVector<QVariant> before = m_buffer;
     QVector<QVariant> values;
     {
@@ -416,7 +417,7 @@ void TDataSet::post()
             qint64 key = 0;
             try {
                 if (insertWrite)
-                    m_onInsertWrite(*this);
+                    (*insertWrite)(*this);
                 values = m_buffer;
                 key = insertRow(values);
                 tx.commit();

@@ -105,10 +105,6 @@ public:
     void setAfterCancel(Handler h) { m_afterCancel = std::move(h); }
     void setBeforeDelete(Handler h) { m_beforeDelete = std::move(h); }
     void setAfterDelete(Handler h) { m_afterDelete = std::move(h); }
-    // Runs inside the write transaction of a new row's post, just before the
-    // row is written, with the write lock held: the place to take numbers that
-    // must stay unique when several programs share the tables.
-    void setOnInsertWrite(Handler h) { m_onInsertWrite = std::move(h); }
     void setBeforeScroll(Handler h) { m_beforeScroll = std::move(h); }
     void setAfterScroll(Handler h) { m_afterScroll = std::move(h); }
 
@@ -184,7 +180,7 @@ private:
     FilterHandler m_onFilterRecord;
     Handler m_beforeOpen, m_afterOpen, m_beforeClose, m_afterClose, m_beforeInsert, m_afterInsert, m_onNewRecord,
         m_beforeEdit, m_afterEdit, m_beforePost, m_afterPost, m_beforeCancel, m_afterCancel, m_beforeDelete,
-        m_afterDelete, m_beforeScroll, m_afterScroll, m_onInsertWrite;
+        m_afterDelete, m_beforeScroll, m_afterScroll;
 };
 
 } // namespace raz

@@ -7,6 +7,7 @@
 #include "app/zazavizavidivav.h"
 #include "data/database.h"
 #include "data/dm_data_dictionary.h"
+#include "data/insert_write.h"
 #include "data/query.h"
 #include "data/table.h"
 #include "maintenance/explode_zip.h"
@@ -95,7 +96,7 @@ TdmDDV::TdmDDV(QObject* parent)
         ds.fieldByName(QStringLiteral("UseAutoControl"))->setValue(true);
         ds.fieldByName(QStringLiteral("MaxPrice"))->setAsString(QStringLiteral("9999900"));
     });
-    m_dbCompanyHid->setOnInsertWrite([](TDataSet& ds) {
+    setOnInsertWrite(*m_dbCompanyHid, [](TDataSet& ds) {
         const QVariant highest = TDatabase::instance().scalar(QStringLiteral("select max(Id) from ") +
                                                               TDatabase::instance().schema(QStringLiteral("dbData")) +
                                                               QStringLiteral(".\"Company\""));

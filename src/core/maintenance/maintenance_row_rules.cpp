@@ -5,6 +5,7 @@
 #include "app/zazavizavidivav.h"
 #include "data/database.h"
 #include "data/dataset.h"
+#include "data/insert_write.h"
 #include "validation/cdv.h"
 
 namespace raz {
@@ -46,25 +47,25 @@ void TMaintenanceRowRules::installOwner(TDataSet& owner)
         }
         set(ds, "Migration", QStringLiteral("Y"));
     });
-    owner.setOnInsertWrite([this](TDataSet& ds) { set(ds, "ID", m_owner.next()); });
+    setOnInsertWrite(owner, [this](TDataSet& ds) { set(ds, "ID", m_owner.next()); });
     owner.setBeforePost([](TDataSet& ds) { set(ds, "Migration", QStringLiteral("Y")); });
 }
 
 void TMaintenanceRowRules::installLien(TDataSet& lien)
 {
     lien.setAfterInsert([](TDataSet& ds) { set(ds, "private", true); });
-    lien.setOnInsertWrite([this](TDataSet& ds) { set(ds, "ID", m_lien.next()); });
+    setOnInsertWrite(lien, [this](TDataSet& ds) { set(ds, "ID", m_lien.next()); });
     lien.setBeforePost([](TDataSet& ds) { set(ds, "Migration", QStringLiteral("Y")); });
 }
 
 void TMaintenanceRowRules::installInsurance(TDataSet& insurance)
 {
-    insurance.setOnInsertWrite([this](TDataSet& ds) { set(ds, "ID", m_insurance.next()); });
+    setOnInsertWrite(insurance, [this](TDataSet& ds) { set(ds, "ID", m_insurance.next()); });
 }
 
 void TMaintenanceRowRules::installDealer(TDataSet& dealer)
 {
-    dealer.setOnInsertWrite([this](TDataSet& ds) { set(ds, "ID", m_dealer.next()); });
+    setOnInsertWrite(dealer, [this](TDataSet& ds) { set(ds, "ID", m_dealer.next()); });
 }
 
 void TMaintenanceRowRules::installDefaults(TDataSet& defaults)
@@ -73,7 +74,7 @@ void TMaintenanceRowRules::installDefaults(TDataSet& defaults)
         set(ds, "EmisInspInd", QStringLiteral("N"));
         set(ds, "OwnCheck", QStringLiteral("N"));
     });
-    defaults.setOnInsertWrite([this](TDataSet& ds) { set(ds, "ID", m_defaults.next()); });
+    setOnInsertWrite(defaults, [this](TDataSet& ds) { set(ds, "ID", m_defaults.next()); });
 }
 
 void TMaintenanceRowRules::installCompany(TDataSet& companyRows, TCDV* exCompany)
@@ -88,7 +89,7 @@ void TMaintenanceRowRules::installCompany(TDataSet& companyRows, TCDV* exCompany
     });
     // The number and the dealer mirror row are taken with the row's write, so
     // a company is never left without its mirror nor two share a number.
-    companyRows.setOnInsertWrite([this](TDataSet& ds) {
+    setOnInsertWrite(companyRows, [this](TDataSet& ds) {
         const int id = m_company.next();
         set(ds, "ID", id);
         TDatabase& db = TDatabase::instance();

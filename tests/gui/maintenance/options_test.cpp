@@ -298,5 +298,20 @@ TEST_F(OptionsTest, AWrongPasswordKeepsTheStationPageLocked)
     EXPECT_FALSE(find<QGroupBox>(f, "rgStationType")->isEnabled());
 }
 
+// The first-run wizard's last page is the same frame with three tabs.
+TEST_F(OptionsTest, TheWizardsOptionsPageHasGeneralPrinterAndStation)
+{
+    TfraOptions frame(company().Id());
+    frame.setWizardMode();
+    QStringList captions;
+    for (int i = 0; i < frame.pages()->count(); ++i)
+        captions << frame.pages()->tabText(i);
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("&General"), QStringLiteral("&Printer"), QStringLiteral("&Station")}));
+    // The wizard's new company shows in an empty direct-import list only.
+    frame.addCompanyIfNone(QStringLiteral("NEW LOT"), QStringLiteral("NEW01"));
+    EXPECT_EQ(frame.findChild<QComboBox*>(QStringLiteral("cbCompanies"))->findText(QStringLiteral("NEW LOT")), -1);
+    EXPECT_TRUE(frame.save());
+}
+
 } // namespace
 } // namespace raz::test
