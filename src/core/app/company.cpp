@@ -329,6 +329,9 @@ void TCompany::DeleteFolder()
     deleteFolder(m_id);
 }
 
+// The folder is moved aside to DataPath + "Deleted/Company " + Id + " " + the
+// moment, with its Backup folder, so a company deleted by mistake can still be
+// brought back; nothing happens without such a folder.
 void TCompany::deleteFolder(int id)
 {
     const QString folder = app().DataPath() + QStringLiteral("Company %1").arg(id);

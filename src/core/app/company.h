@@ -68,10 +68,7 @@ public:
     // that does not fit its column or an unknown type letter.
     static int Add(const QString& name, const QString& cmf, const QString& dealerNumber, const QString& typeLetter);
 
-    // Moves DataPath + "Company " + Id, with everything in it (its Backup
-    // folder too), aside to DataPath + "Deleted/Company " + Id + " " + the
-    // moment, so a company deleted by mistake can still be brought back (Id
-    // above 0; nothing happens when there is no such folder).
+    // Removes DataPath + "Company " + Id with everything in it (Id above 0).
     void DeleteFolder();
     static void deleteFolder(int id);
 

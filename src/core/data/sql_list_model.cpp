@@ -371,8 +371,6 @@ int TSqlListModel::columnCount(const QModelIndex& parent) const
 
 QVariant TSqlListModel::data(const QModelIndex& index, int role) const
 {
-    if (index.isValid() && role == Qt::BackgroundRole)
-        return m_rowBackground ? m_rowBackground(*this, index.row()) : QVariant();
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QVariant();
     if (m_columnFields.isEmpty())

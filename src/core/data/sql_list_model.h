@@ -80,11 +80,6 @@ public:
     // Rows whose values were fetched so far (for tests and diagnostics).
     int fetchedRowCount() const { return int(m_cache.size()); }
 
-    // The background of a row (Qt::BackgroundRole), e.g. favourites painted
-    // in their colour; an invalid value paints the normal background.
-    using RowBackground = std::function<QVariant(const TSqlListModel& model, int row)>;
-    void setRowBackground(RowBackground background) { m_rowBackground = std::move(background); }
-
     // Cells may be edited (a developer switch); only one-table statements store edits.
     void setEditable(bool editable) { m_editable = editable; }
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -126,7 +121,6 @@ private:
     bool m_keyed = false;  // one-table statement keyed by rowid
     QString m_liveTable;   // its table, as the statement names it
     bool m_editable = false;
-    RowBackground m_rowBackground;
     QStringList m_fieldNames;
     QVector<TFieldDef> m_defs;
     QVector<bool> m_declared;

@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QMenu>
+#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -44,13 +45,35 @@ QFormLayout* TfrmNameMaintenance::editForm(const QString& heading)
     return form;
 }
 
+namespace {
+
+// Paints the rows whose Favorite is "Y" in the favourites' colour.
+class FavoriteRows : public QStyledItemDelegate {
+public:
+    FavoriteRows(const TSqlListModel& model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (TfrmNameMaintenance::isFavorite(m_model, index.row()))
+            option->backgroundBrush = TfrmNameMaintenance::favoriteColor();
+    }
+
+private:
+    const TSqlListModel& m_model;
+};
+
+} // namespace
+
+bool TfrmNameMaintenance::isFavorite(const TSqlListModel& model, int row)
+{
+    return model.value(row, QStringLiteral("Favorite")).toString().trimmed().toUpper() == QLatin1String("Y");
+}
+
 void TfrmNameMaintenance::paintFavorites()
 {
-    model().setRowBackground([](const TSqlListModel& m, int row) -> QVariant {
-        if (m.value(row, QStringLiteral("Favorite")).toString().trimmed().toUpper() == QLatin1String("Y"))
-            return favoriteColor();
-        return QVariant();
-    });
+    grid()->setItemDelegate(new FavoriteRows(model(), grid()));
 }
 
 int TfrmNameMaintenance::markFavorites(bool on)

@@ -10,6 +10,7 @@ class QToolButton;
 namespace raz {
 
 class TdmDDV;
+class TSqlListModel;
 
 // "Name Maintenance": the base of the lienholder and owner windows. It adds
 // "&Favorites" (Add, Remove): every selected row without failing fields gets
@@ -18,6 +19,7 @@ class TfrmNameMaintenance : public TCustomDataEntryForm {
     Q_OBJECT
 public:
     static QColor favoriteColor() { return QColor(255, 239, 213); }
+    static bool isFavorite(const TSqlListModel& model, int row);
 
     TfrmNameMaintenance(const QString& name, QWidget* parent = nullptr);
 
@@ -28,7 +30,7 @@ public:
 protected:
     // The edit area's form with a heading group.
     QFormLayout* editForm(const QString& heading);
-    // Grid colours; call after the statement is set.
+    // Favourite rows in their colour; call once the grid exists.
     void paintFavorites();
 
 private:

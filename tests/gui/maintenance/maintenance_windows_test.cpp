@@ -15,6 +15,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPixmap>
+#include <QStyledItemDelegate>
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QTest>
@@ -133,8 +135,14 @@ TEST_F(MaintenanceWindowsTest, LienholdersAreKeyedCheckedAndMarkedAsFavourites)
                               .arg(TDatabase::instance().schema(QStringLiteral("dbData"))))
                   .toInt(),
               2);
-    const QModelIndex first = w->model().index(0, 0);
-    EXPECT_EQ(w->model().data(first, Qt::BackgroundRole).value<QColor>(), TfrmNameMaintenance::favoriteColor());
+    EXPECT_TRUE(TfrmNameMaintenance::isFavorite(w->model(), 0));
+    EXPECT_FALSE(TfrmNameMaintenance::isFavorite(w->model(), 2));
+    QStyleOptionViewItem option;
+    option.initFrom(w->grid());
+    QStyledItemDelegate* delegate = qobject_cast<QStyledItemDelegate*>(w->grid()->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    const QPixmap painted = w->grid()->viewport()->grab(w->grid()->visualRect(w->model().index(0, 1)));
+    EXPECT_EQ(painted.toImage().pixelColor(2, 2), TfrmNameMaintenance::favoriteColor()) << "a favourite row is painted";
 
     // Offered in drop-downs: the filter shows the selected ones only.
     selectRows(w, {0});
