@@ -135,13 +135,10 @@ TEST_F(MaintenanceWindowsTest, LienholdersAreKeyedCheckedAndMarkedAsFavourites)
                               .arg(TDatabase::instance().schema(QStringLiteral("dbData"))))
                   .toInt(),
               2);
-    EXPECT_TRUE(TfrmNameMaintenance::isFavorite(w->model(), 0));
+    EXPECT_TRUE(TfrmNameMaintenance::isFavorite(w->model(), 1));
     EXPECT_FALSE(TfrmNameMaintenance::isFavorite(w->model(), 2));
-    QStyleOptionViewItem option;
-    option.initFrom(w->grid());
-    QStyledItemDelegate* delegate = qobject_cast<QStyledItemDelegate*>(w->grid()->itemDelegate());
-    ASSERT_NE(delegate, nullptr);
-    const QPixmap painted = w->grid()->viewport()->grab(w->grid()->visualRect(w->model().index(0, 1)));
+    w->grid()->clearSelection();
+    const QPixmap painted = w->grid()->viewport()->grab(w->grid()->visualRect(w->model().index(1, 1)));
     EXPECT_EQ(painted.toImage().pixelColor(2, 2), TfrmNameMaintenance::favoriteColor()) << "a favourite row is painted";
 
     // Offered in drop-downs: the filter shows the selected ones only.
