@@ -105,6 +105,9 @@ QWidget* TfraOptions::buildStation()
     m_grid->verticalHeader()->hide();
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Typing in a cell starts editing it, as in a grid of records.
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
     m_grid->installEventFilter(this);
     ls->addWidget(m_grid);
     auto* buttons = new QHBoxLayout;
@@ -319,7 +322,6 @@ void TfraOptions::addStation()
     m_filling = false;
     m_grid->setCurrentCell(row, 1);
     m_grid->setFocus();
-    m_grid->editItem(m_grid->item(row, 1));
 }
 
 void TfraOptions::deleteStation()

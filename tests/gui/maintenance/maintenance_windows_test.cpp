@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPixmap>
+#include <QTabWidget>
 #include <QStyledItemDelegate>
 #include <QGroupBox>
 #include <QItemSelectionModel>
@@ -180,7 +181,9 @@ TEST_F(MaintenanceWindowsTest, TemplatesNeedANameAndEmptyTheHiddenGroupOnExit)
     EXPECT_FALSE(w->actSave()->isEnabled());
     type(w, "edtMOXL3", QStringLiteral("LEASE DEAL"));
     EXPECT_TRUE(w->actSave()->isEnabled());
+    w->findChild<QTabWidget*>(QStringLiteral("pgcTemplate"))->setCurrentIndex(1); // "&Owner"
     type(w, "edtUsrAddress1", QStringLiteral("9 ELM ST"));
+    EXPECT_EQ(w->table()->fieldByName(QStringLiteral("UsrAddress1"))->asString(), QStringLiteral("9 ELM ST"));
     auto* lease = w->findChild<TCDVDBCheckBox*>(QStringLiteral("chkOwnCheck"));
     lease->click();
     EXPECT_TRUE(w->lessorGroup()->isVisibleTo(w));
