@@ -9,6 +9,7 @@
 #include "maintenance/options_accounting.h"
 #include "validation/cdv_combo_item.h"
 #include "validation/cdv_combo_item_list.h"
+#include "validation/cdv_scheme.h"
 
 #include <QApplication>
 #include <QButtonGroup>
