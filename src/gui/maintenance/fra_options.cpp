@@ -248,6 +248,7 @@ QWidget* TfraOptions::buildGeneral()
                                       grpAcct),
                            "lblAcctNote");
     acctNote->setWordWrap(true);
+    acctNote->setMinimumHeight(acctNote->fontMetrics().lineSpacing() * 3);
     la->addWidget(acctNote);
 
     grid->addWidget(grpSecurity, 0, 0);

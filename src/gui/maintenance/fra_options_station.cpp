@@ -209,6 +209,8 @@ void TfraOptions::fillStationsRows()
 {
     TTable& t = m_stations->table();
     // The first row is this station's own: its code follows the machine.
+    if (t.isEmpty())
+        m_stations->TerminalId(); // adds "THIS STATION"
     const QString code = app().SystemSecurityCode();
     t.first();
     if (!t.isEmpty()) {
