@@ -37,12 +37,20 @@ TfrmCompanyMaintenance::TfrmCompanyMaintenance(TdmDDV& ddv, QWidget* parent)
 
     // The inventory model changes only with the support password of the day.
     auto* model = new QHBoxLayout;
-    auto* edit = new TCDVDBEdit(group);
+    // The box sits in a panel of its own: the engine enables and disables the
+    // box by its rules, the panel keeps it closed until the password is given.
+    m_modelPanel = new QWidget(group);
+    m_modelPanel->setObjectName(QStringLiteral("pnlInventoryModel"));
+    auto* panelLayout = new QHBoxLayout(m_modelPanel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    auto* edit = new TCDVDBEdit(m_modelPanel);
+    panelLayout->addWidget(edit);
     edit->setObjectName(QStringLiteral("edtCompS1"));
     edit->setAccessibleName(QStringLiteral("Inventory Model"));
     edit->setDataSource(dataSource());
     edit->setDataField(QStringLiteral("CompS1"));
-    edit->setEnabled(false);
+    m_modelPanel->setEnabled(false);
+    m_modelPanel->setToolTip(QStringLiteral("Press Change and enter the support password of the day to change the inventory model."));
     auto* label = new QLabel(QStringLiteral("Inventory Model:"), group);
     label->setBuddy(edit);
     m_change = new QPushButton(QStringLiteral("Change"), group);
@@ -52,7 +60,7 @@ TfrmCompanyMaintenance::TfrmCompanyMaintenance(TdmDDV& ddv, QWidget* parent)
     atc->setFlat(true);
     atc->setCursor(Qt::PointingHandCursor);
     model->addWidget(label);
-    model->addWidget(edit);
+    model->addWidget(m_modelPanel);
     model->addWidget(m_change);
     model->addStretch();
     model->addWidget(atc);
@@ -93,10 +101,10 @@ void TfrmCompanyMaintenance::changeInventoryModel()
 {
     if (!TdlgPasswordEntry::ask(this, app().UserName()))
         return;
-    if (auto* edit = findChild<TCDVDBEdit*>(QStringLiteral("edtCompS1"))) {
-        edit->setEnabled(true);
+    m_modelPanel->setEnabled(true);
+    m_modelPanel->setToolTip(QString());
+    if (auto* edit = findChild<TCDVDBEdit*>(QStringLiteral("edtCompS1")))
         edit->setFocus();
-    }
 }
 
 void TfrmCompanyMaintenance::linkAtc()

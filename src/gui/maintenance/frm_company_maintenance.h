@@ -30,6 +30,7 @@ private:
     TdmDDV& m_ddv;
     TfraCompany* m_frame;
     QPushButton* m_change;
+    QWidget* m_modelPanel = nullptr;
 };
 
 } // namespace raz

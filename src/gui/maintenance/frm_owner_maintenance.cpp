@@ -41,11 +41,22 @@ TfrmOwnerMaintenance::TfrmOwnerMaintenance(TdmDDV& ddv, QWidget* parent)
     addFieldEdit(form, dataSource(), QStringLiteral("County of Res:"), QStringLiteral("County"));
     addFieldEdit(form, dataSource(), QStringLiteral("License:"), QStringLiteral("License"));
     addFieldEdit(form, dataSource(), QStringLiteral("Customer UID:"), QStringLiteral("UID"));
-    TCDVDBEdit* indicator = addFieldEdit(form, dataSource(), QStringLiteral("Indicator:"), QStringLiteral("SalvageInd"));
-    TCDVDBEdit* dismantler = addFieldEdit(form, dataSource(), QStringLiteral("Dismantler Number:"), QStringLiteral("DismantlerNum"));
+    // Panels of their own: the engine shows and hides the boxes by its rules,
+    // the company's type decides whether the panels are there at all.
+    const auto panel = [&](const char* name, const QString& caption, const QString& column) {
+        auto* p = new QWidget(form->parentWidget());
+        p->setObjectName(QString::fromLatin1(name));
+        auto* inner = new QFormLayout(p);
+        inner->setContentsMargins(0, 0, 0, 0);
+        addFieldEdit(inner, dataSource(), caption, column);
+        form->addRow(p);
+        return p;
+    };
+    QWidget* indicator = panel("pnlIndicator", QStringLiteral("Indicator:"), QStringLiteral("SalvageInd"));
+    QWidget* dismantler = panel("pnlDismantler", QStringLiteral("Dismantler Number:"), QStringLiteral("DismantlerNum"));
     const int kind = company().TypeNumber();
-    form->setRowVisible(indicator, kind == 3);
-    form->setRowVisible(dismantler, kind == 3 || kind == 9);
+    indicator->setVisible(kind == 3);
+    dismantler->setVisible(kind == 3 || kind == 9);
 
     setQuerySource(QStringLiteral("dbData"), QStringLiteral("select * from Owner.db"));
     setEngine(&ddv.exOwner());

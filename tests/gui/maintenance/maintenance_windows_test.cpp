@@ -169,8 +169,9 @@ TEST_F(MaintenanceWindowsTest, InsuranceAndOwnerWindowsKeepTheirRows)
     auto* owner = open<TfrmOwnerMaintenance>();
     EXPECT_EQ(owner->windowTitle(), QStringLiteral("Owner Maintenance"));
     // A dealer company (type 1) shows neither indicator nor dismantler number.
+    EXPECT_FALSE(owner->findChild<QWidget*>(QStringLiteral("pnlIndicator"))->isVisible());
+    EXPECT_FALSE(owner->findChild<QWidget*>(QStringLiteral("pnlDismantler"))->isVisible());
     EXPECT_FALSE(owner->findChild<TCDVDBEdit*>(QStringLiteral("edtSalvageInd"))->isVisible());
-    EXPECT_FALSE(owner->findChild<TCDVDBEdit*>(QStringLiteral("edtDismantlerNum"))->isVisible());
 }
 
 TEST_F(MaintenanceWindowsTest, TemplatesNeedANameAndEmptyTheHiddenGroupOnExit)

@@ -82,7 +82,7 @@ TEST_F(OptionsTest, EveryKeyIsSavedOnOkAndReadBack)
 {
     QDir().mkpath(app().ImportPath());
     QFile(app().ImportPath() + QStringLiteral("IN_ADP.csv")).open(QIODevice::WriteOnly);
-    QFile(app().ImportPath() + QStringLiteral("IN2_RRX.xslt")).open(QIODevice::WriteOnly);
+    QFile(app().ImportPath() + QStringLiteral("IN_RRX_deals.xslt")).open(QIODevice::WriteOnly);
     TfrmOptions& w = open();
     QWidget* f = w.frame();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Options"));
