@@ -37,6 +37,7 @@ const QList<HostStore::SettingDefinition>& HostStore::settingDefinitions()
         {"atc_application_id", "968D9140-0CBA-41DE-B419-467C299581C4", Text, NoMax, "ATC application identifier the host accepts"},
         {"atc_page_lifetime", "600", 1, 86400, "seconds an ATC hand-over address stays open"},
         {"demo_password", "train1", Text, NoMax, "password the --demo seed gives the demo clerk when it adds the clerk"},
+        {"support_code_key", "", Text, NoMax, "key of the support password of the day (empty: SupportCodeKey of data/RAZ.ini beside the program)"},
     };
     return defs;
 }

@@ -8,14 +8,17 @@
 //   raz-testhost outbox  --data DIR [--cmf C]
 //   raz-testhost ticket  expire --data DIR [--service S]
 //   raz-testhost vehicle list|history --data DIR [--vin V]
+//   raz-testhost support-code --data DIR --user U [--date YYYY-MM-DD]
 //
 // Passwords are read from standard input (one line), never from the command line.
 
 #include "message_service.h"
+#include "support_code_key.h"
 #include "test_host.h"
 
 #include "app/clock.h"
 #include "app/raz_error.h"
+#include "app/support_code.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -192,6 +195,22 @@ int vehicle(const QCommandLineParser& p, const QString& action)
     throw RazError(QStringLiteral("vehicle takes list or history"));
 }
 
+// The support password of the day for a user, as the maker's support reads it
+// to a dealer on the telephone (today by the clock, which RAZ_NOW can fix).
+int supportCodeCommand(const QCommandLineParser& p)
+{
+    TestHost host(required(p, QStringLiteral("data")));
+    const QString user = required(p, QStringLiteral("user")).trimmed();
+    QDate day = Clock::today();
+    if (p.isSet(QStringLiteral("date"))) {
+        day = QDate::fromString(p.value(QStringLiteral("date")).trimmed(), Qt::ISODate);
+        if (!day.isValid())
+            throw RazError(QStringLiteral("--date takes a date as YYYY-MM-DD"));
+    }
+    out() << supportCode(supportCodeKey(host.store()), day, user) << Qt::endl;
+    return 0;
+}
+
 // Serving renders NMVTIS reports, whose text needs fonts: a GUI application,
 // on the off-screen platform unless one is chosen. Other commands need none.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
@@ -214,7 +233,7 @@ int main(int argc, char** argv)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("The RAZ test host"));
     p.addHelpOption();
-    p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("serve | user | company | message | setting | outbox | ticket | vehicle"));
+    p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("serve | user | company | message | setting | outbox | ticket | vehicle | support-code"));
     p.addOptions({
         {QStringLiteral("data"), QStringLiteral("Data folder of the host."), QStringLiteral("DIR")},
         {QStringLiteral("address"), QStringLiteral("Address to listen on."), QStringLiteral("A"), QStringLiteral("127.0.0.1")},
@@ -227,6 +246,7 @@ int main(int argc, char** argv)
         {QStringLiteral("text"), QStringLiteral("Text of a message."), QStringLiteral("T")},
         {QStringLiteral("service"), QStringLiteral("Service of the tickets (all when not given)."), QStringLiteral("S")},
         {QStringLiteral("vin"), QStringLiteral("VIN of a vehicle."), QStringLiteral("V")},
+        {QStringLiteral("date"), QStringLiteral("Day of a support code (today when not given)."), QStringLiteral("YYYY-MM-DD")},
     });
     p.process(app);
     const QStringList words = p.positionalArguments();
@@ -248,6 +268,8 @@ int main(int argc, char** argv)
             return ticket(p, words.value(1));
         if (command == QLatin1String("vehicle"))
             return vehicle(p, words.value(1));
+        if (command == QLatin1String("support-code"))
+            return supportCodeCommand(p);
         std::fprintf(stderr, "%s\n", qPrintable(p.helpText()));
         return 2;
     } catch (const std::exception& e) {

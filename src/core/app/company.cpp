@@ -1,5 +1,6 @@
 #include "app/company.h"
 
+#include "app/clock.h"
 #include "app/prompt.h"
 #include "app/raz_error.h"
 #include "app/zazavizavidivav.h"
@@ -7,6 +8,7 @@
 #include "data/sql_transaction.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -327,11 +329,21 @@ void TCompany::DeleteFolder()
     deleteFolder(m_id);
 }
 
+// The folder is moved aside to DataPath + "Deleted/Company " + Id + " " + the
+// moment, with its Backup folder, so a company deleted by mistake can still be
+// brought back; nothing happens without such a folder.
 void TCompany::deleteFolder(int id)
 {
-    if (id <= 0)
+    const QString folder = app().DataPath() + QStringLiteral("Company %1").arg(id);
+    if (id <= 0 || !QDir(folder).exists())
         return;
-    QDir(app().DataPath() + QStringLiteral("Company %1").arg(id)).removeRecursively();
+    const QString aside = app().DataPath() + QStringLiteral("Deleted/");
+    QDir().mkpath(aside);
+    QString target = aside + QStringLiteral("Company %1 %2").arg(id).arg(Clock::now().toString(QStringLiteral("yyyyMMdd-hhmmss")));
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = aside + QStringLiteral("Company %1 %2-%3").arg(id).arg(Clock::now().toString(QStringLiteral("yyyyMMdd-hhmmss"))).arg(n);
+    if (!QDir().rename(folder, target))
+        throw RazError(QStringLiteral("The folder of company #%1 could not be moved aside.").arg(id));
 }
 
 } // namespace raz

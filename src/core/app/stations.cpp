@@ -26,6 +26,8 @@ TTable& TStations::table()
 
 void TStations::beforePost()
 {
+    if (m_pageRules)
+        pageBeforePost();
     TTable& t = *m_table;
     const QVariant code = t.fieldByName(QStringLiteral("IvStationIdCode"))->value();
     const QString name = t.fieldByName(QStringLiteral("Name"))->asString();
@@ -47,6 +49,71 @@ void TStations::beforePost()
     if (app().GhostedSystemSecurity() && !terminal.isEmpty() && terminal == app().SystemSecurityCode()) {
         t.cancel();
         throw RazError(GhostedTerminal);
+    }
+}
+
+bool TStations::currentIsFirst() const
+{
+    const TTable& t = *m_table;
+    if (!t.active() || t.isEmpty())
+        return false;
+    const TField* code = t.fieldByName(QStringLiteral("IvStationIdCode"));
+    return code->asInteger() == 1;
+}
+
+void TStations::pageBeforePost()
+{
+    TTable& t = *m_table;
+    TField* name = t.fieldByName(QStringLiteral("Name"));
+    TField* security = t.fieldByName(QStringLiteral("IvSecurityCode"));
+    TField* terminal = t.fieldByName(QStringLiteral("IvTerminalId"));
+    const QString code = app().SystemSecurityCode();
+    auto& db = TDatabase::instance();
+    const int others = db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(t.qualifiedName())).toInt();
+    const bool first = currentIsFirst() || (t.state() == TDataSet::State::Insert && others == 0);
+    if (t.state() == TDataSet::State::Insert && others == 0 && name->asString().trimmed().isEmpty())
+        name->setAsString(ThisStation);
+    if (first) {
+        if (name->asString() != ThisStation) {
+            name->setAsString(ThisStation);
+            Prompt::current().warning(FirstName);
+        }
+        if (security->asString() != code) {
+            security->setAsString(code);
+            Prompt::current().warning(FirstSecurity);
+        }
+        if (app().GhostedSystemSecurity() && t.state() == TDataSet::State::Edit) {
+            const QString stored =
+                db.scalar(QStringLiteral("SELECT IvTerminalId FROM %1 WHERE IvStationIdCode = 1").arg(t.qualifiedName())).toString();
+            if (terminal->asString() != stored)
+                throw RazError(GhostedChange);
+        }
+    }
+    if (name->asString().trimmed().isEmpty())
+        throw RazError(NameRequired);
+    if (terminal->asString().trimmed().isEmpty()) {
+        terminal->setAsString(security->asString());
+        throw RazError(TerminalRequired);
+    }
+}
+
+bool TStations::deleteCurrent()
+{
+    TTable& t = table();
+    if (t.isEmpty())
+        return false;
+    try {
+        t.remove();
+        return true;
+    } catch (const SilentAbort&) {
+        return false;
+    } catch (const RazError& e) {
+        // The rules' own refusals are said as they are; the database's with the heading.
+        if (e.text() == TitleClerkDelete)
+            Prompt::current().error(e.text());
+        else
+            Prompt::current().error(QStringLiteral("There was an error deleting this station.\n") + e.text());
+        return false;
     }
 }
 

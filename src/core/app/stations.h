@@ -22,6 +22,13 @@ public:
     static inline const QString GhostedTerminal = QStringLiteral(
         "The Terminal ID cannot be the same as the MOX System Security Code,\r        when the Security For Ghosted System is checked.");
     static inline const QString TitleClerkDelete = QStringLiteral("The title clerk station cannot be deleted.");
+    // The options window's station page keeps the first row in order.
+    static inline const QString FirstName = QStringLiteral("This station name must be THIS STATION and cannot be edited.");
+    static inline const QString FirstSecurity = QStringLiteral("This station security code cannot be edited.");
+    static inline const QString GhostedChange =
+        QStringLiteral(" The Terminal ID cannot be changed when\rthe Security For Ghosted System is checked.");
+    static inline const QString NameRequired = QStringLiteral("A station name is required, use Delete to delete a station.");
+    static inline const QString TerminalRequired = QStringLiteral("A terminal ID is required for the purchase order system.");
 
     explicit TStations(QObject* parent = nullptr);
     ~TStations() override;
@@ -35,11 +42,28 @@ public:
     // post would refuse it). With no row yet, "THIS STATION" is added.
     QString TerminalId();
 
+    // The station page's rules (on while the page's stations group is
+    // enabled): the first row keeps "THIS STATION" and the system security
+    // code (put back with a warning), its terminal ID stays while "Security For
+    // Ghosted System" is on, a name is required, and an empty terminal ID is
+    // refused and filled with the row's security code. A new row in an empty
+    // table is named "THIS STATION".
+    void setPageRules(bool on) { m_pageRules = on; }
+    bool pageRules() const { return m_pageRules; }
+    // Whether the current row is the title clerk station's (read-only name and code).
+    bool currentIsFirst() const;
+    // Deletes the current row; a refusal of the database is reported as
+    // "There was an error deleting this station." and the error. False when
+    // nothing was deleted.
+    bool deleteCurrent();
+
 private:
     void beforePost();
+    void pageBeforePost();
     void beforeDelete();
 
     TTable* m_table = nullptr;
+    bool m_pageRules = false;
 };
 
 } // namespace raz

@@ -1,6 +1,7 @@
 #include "data/dataset.h"
 
 #include "app/raz_error.h"
+#include "data/insert_write.h"
 #include "data/sql_transaction.h"
 
 namespace raz {
@@ -407,15 +408,27 @@ void TDataSet::post()
     if (!inEditMode())
         return;
     doBeforePost();
-    QVector<QVariant> values = m_buffer;
+    const InsertWriteStep* insertWrite = m_state == State::Insert ? insertWriteStep(*this) : nullptr;
+    const QVector<QVariant> before = m_buffer;
+    QVector<QVariant> values;
     {
-        TSqlTransaction tx;
+        TSqlTransaction tx(insertWrite ? TSqlTransaction::Mode::Immediate : TSqlTransaction::Mode::Deferred);
         if (m_state == State::Insert) {
-            const qint64 key = insertRow(values);
-            tx.commit();
+            qint64 key = 0;
+            try {
+                if (insertWrite)
+                    (*insertWrite)(*this);
+                values = m_buffer;
+                key = insertRow(values);
+                tx.commit();
+            } catch (...) {
+                m_buffer = before; // a failed post leaves the record as it was keyed
+                throw;
+            }
             m_rows.push_back(Row{key, values});
             m_cur = int(m_rows.size()) - 1;
         } else {
+            values = m_buffer;
             const qint64 key = m_rows[size_t(m_cur)].key;
             updateRow(key, values, m_changed);
             tx.commit();

@@ -13,11 +13,11 @@ int TSqlTransaction::depth()
     return g_depth;
 }
 
-TSqlTransaction::TSqlTransaction() : m_level(g_depth)
+TSqlTransaction::TSqlTransaction(Mode mode) : m_level(g_depth)
 {
     auto& db = TDatabase::instance();
     if (m_level == 0)
-        db.execCached(QStringLiteral("BEGIN"));
+        db.execCached(mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     else
         db.execCached(QStringLiteral("SAVEPOINT sp%1").arg(m_level));
     ++g_depth;

@@ -7,7 +7,11 @@ namespace raz {
 // in one transaction while each post stays atomic on its own.
 class TSqlTransaction {
 public:
-    TSqlTransaction();
+    // Immediate takes the write lock at once (outermost scope only), so what
+    // the transaction reads before writing cannot be changed by another
+    // program meanwhile (allocating the next record number).
+    enum class Mode { Deferred, Immediate };
+    explicit TSqlTransaction(Mode mode = Mode::Deferred);
     ~TSqlTransaction();
     void commit();
     void rollback();

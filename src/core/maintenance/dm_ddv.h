@@ -1,5 +1,7 @@
 #pragma once
 
+#include "maintenance/field_texts.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -11,6 +13,9 @@ namespace raz {
 class TCDV;
 class TCDVComboItemList;
 class TCDVEncBase;
+class TCDVQuery;
+class TDataSet;
+class TTable;
 class TCDVScheme;
 class TMaintenanceRowRules;
 class TQuery;
@@ -50,6 +55,35 @@ public:
     TQuery& qryCompany() const { return *m_qryCompany; }
     TMaintenanceRowRules& rowRules() const { return *m_rowRules; }
 
+    // The common tables the maintenance windows edit, live, with their row
+    // rules and the record filter; closed until a window opens them.
+    TQuery& qryLien() const { return *m_qryLien; }
+    TQuery& qryOwner() const { return *m_qryOwner; }
+    TQuery& qryInsCo() const { return *m_qryInsCo; }
+    TQuery& qryDealer() const { return *m_qryDealer; }
+    // Makes as code and description (read only).
+    TQuery& qryMake() const { return *m_qryMake; }
+    // The company's registration templates, with encrypted columns.
+    TCDVQuery& qryDefault() const { return *m_qryDefault; }
+    // Lookup queries.
+    TQuery& qryBody() const { return *m_qryBody; }
+    // Parameter "comptype" (default "%L%").
+    TQuery& qryTransType() const { return *m_qryTransType; }
+    TQuery& qryCompanyType() const { return *m_qryCompanyType; }
+    TQuery& qrySticker() const { return *m_qrySticker; }
+    // The second view of the company table: new rows numbered max(Id) + 1,
+    // the active company may not be deleted, ZIP edit mask.
+    TTable& dbCompanyHid() const { return *m_dbCompanyHid; }
+
+    // The filter the maintenance windows set on their table; reopen the
+    // dataset (or refresh it) to apply a change.
+    TRecordFilter& recordFilter() { return m_filter; }
+    void setRecordFilter(const QString& field, const QString& text);
+
+    // Another company's folder is bound: the company's datasets are closed
+    // (pending edits posted) and those that were open open again.
+    void companyChanged();
+
     // The combo-list file of the signed-on company (the sign-on chooses it).
     void setComboQueryFile(const QString& fileName);
 
@@ -62,6 +96,7 @@ public:
     // when the gateway is configured and answers the test VIN); null keeps
     // decoding local. The decoder is made again at the next VIN.
     void setGateway(TGateway* gateway);
+    TGateway* gateway() const { return m_gateway; }
 
     // Runs a window's customisation section with the general engine: the
     // section may hide, disable, caption or colour the window's controls
@@ -70,6 +105,9 @@ public:
 
 private:
     TCDV* makeEngine(const char* name, const QString& hintSet);
+    TQuery* makeQuery(const char* name, const char* database, const QString& sql);
+    void installFilter(TDataSet& dataset);
+    QList<TDataSet*> datasets() const;
 
     std::unique_ptr<TCDVScheme> m_scheme;
     std::unique_ptr<TCDVComboItemList> m_comboItems;
@@ -81,6 +119,18 @@ private:
     TCDV* m_exDealer = nullptr;
     TCDV* m_exGeneralGUI = nullptr;
     TQuery* m_qryCompany = nullptr;
+    TQuery* m_qryLien = nullptr;
+    TQuery* m_qryOwner = nullptr;
+    TQuery* m_qryInsCo = nullptr;
+    TQuery* m_qryDealer = nullptr;
+    TQuery* m_qryMake = nullptr;
+    TCDVQuery* m_qryDefault = nullptr;
+    TQuery* m_qryBody = nullptr;
+    TQuery* m_qryTransType = nullptr;
+    TQuery* m_qryCompanyType = nullptr;
+    TQuery* m_qrySticker = nullptr;
+    TTable* m_dbCompanyHid = nullptr;
+    TRecordFilter m_filter;
     TMaintenanceRowRules* m_rowRules = nullptr;
     TGateway* m_gateway = nullptr;
     std::unique_ptr<VinExplosionHost> m_vinHost;

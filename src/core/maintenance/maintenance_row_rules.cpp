@@ -5,6 +5,7 @@
 #include "app/zazavizavidivav.h"
 #include "data/database.h"
 #include "data/dataset.h"
+#include "data/insert_write.h"
 #include "validation/cdv.h"
 
 namespace raz {
@@ -36,12 +37,6 @@ TMaintenanceRowRules::TMaintenanceRowRules(QObject* parent)
 {
 }
 
-void TMaintenanceRowRules::resetCounters()
-{
-    for (TNextIdCounter* c : {&m_owner, &m_insurance, &m_company, &m_defaults, &m_lien, &m_dealer})
-        c->reset();
-}
-
 void TMaintenanceRowRules::installOwner(TDataSet& owner)
 {
     owner.setOnNewRecord([](TDataSet& ds) {
@@ -52,52 +47,55 @@ void TMaintenanceRowRules::installOwner(TDataSet& owner)
         }
         set(ds, "Migration", QStringLiteral("Y"));
     });
-    owner.setAfterInsert([this](TDataSet& ds) { set(ds, "ID", m_owner.next()); });
+    setOnInsertWrite(owner, [this](TDataSet& ds) { set(ds, "ID", m_owner.next()); });
     owner.setBeforePost([](TDataSet& ds) { set(ds, "Migration", QStringLiteral("Y")); });
 }
 
 void TMaintenanceRowRules::installLien(TDataSet& lien)
 {
-    lien.setAfterInsert([this](TDataSet& ds) {
-        set(ds, "private", true);
-        set(ds, "ID", m_lien.next());
-    });
+    lien.setAfterInsert([](TDataSet& ds) { set(ds, "private", true); });
+    setOnInsertWrite(lien, [this](TDataSet& ds) { set(ds, "ID", m_lien.next()); });
     lien.setBeforePost([](TDataSet& ds) { set(ds, "Migration", QStringLiteral("Y")); });
 }
 
 void TMaintenanceRowRules::installInsurance(TDataSet& insurance)
 {
-    insurance.setAfterInsert([this](TDataSet& ds) { set(ds, "ID", m_insurance.next()); });
+    setOnInsertWrite(insurance, [this](TDataSet& ds) { set(ds, "ID", m_insurance.next()); });
 }
 
 void TMaintenanceRowRules::installDealer(TDataSet& dealer)
 {
-    dealer.setAfterInsert([this](TDataSet& ds) { set(ds, "ID", m_dealer.next()); });
+    setOnInsertWrite(dealer, [this](TDataSet& ds) { set(ds, "ID", m_dealer.next()); });
 }
 
 void TMaintenanceRowRules::installDefaults(TDataSet& defaults)
 {
-    defaults.setAfterInsert([this](TDataSet& ds) {
-        set(ds, "ID", m_defaults.next());
+    defaults.setAfterInsert([](TDataSet& ds) {
         set(ds, "EmisInspInd", QStringLiteral("N"));
         set(ds, "OwnCheck", QStringLiteral("N"));
     });
+    setOnInsertWrite(defaults, [this](TDataSet& ds) { set(ds, "ID", m_defaults.next()); });
 }
 
 void TMaintenanceRowRules::installCompany(TDataSet& companyRows, TCDV* exCompany)
 {
     m_exCompany = exCompany;
-    companyRows.setAfterInsert([this](TDataSet& ds) {
-        const int id = m_company.next();
-        set(ds, "ID", id);
+    companyRows.setAfterInsert([](TDataSet& ds) {
         const ProjectSettings& project = app().project();
         set(ds, "UseAutoControl", project.AlwaysUseAutoControl && app().hasRegistration());
         set(ds, "UseInqAutoControl", project.AlwaysUseAutoControl && app().hasInquiry());
         set(ds, "MaxPrice", QStringLiteral("9999900"));
         set(ds, "CompS1", QStringLiteral("C"));
+    });
+    // The number and the dealer mirror row are taken with the row's write, so
+    // a company is never left without its mirror nor two share a number.
+    setOnInsertWrite(companyRows, [this](TDataSet& ds) {
+        const int id = m_company.next();
+        set(ds, "ID", id);
         TDatabase& db = TDatabase::instance();
         if (!db.scalar(QStringLiteral("select Id from ") + dealerTable() + QStringLiteral(" where Id = ?"), {-id}).isValid())
             db.exec(QStringLiteral("insert into ") + dealerTable() + QStringLiteral(" (Id) values (?)"), {-id});
+        mirrorCompany(ds);
     });
     companyRows.setBeforePost([this](TDataSet& ds) {
         // The window shows the engine's error list; the post just does not happen.
@@ -105,7 +103,8 @@ void TMaintenanceRowRules::installCompany(TDataSet& companyRows, TCDV* exCompany
             ds.cancel();
             throw SilentAbort();
         }
-        mirrorCompany(ds);
+        if (ds.state() == TDataSet::State::Edit)
+            mirrorCompany(ds);
     });
     companyRows.setAfterPost([](TDataSet& ds) {
         const int id = ds.fieldByName(QStringLiteral("Id"))->asInteger();

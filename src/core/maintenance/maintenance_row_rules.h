@@ -11,8 +11,8 @@ class TCDV;
 class TDataSet;
 
 // The rules the maintenance data module applies to the rows of the common
-// tables as they are added, posted and deleted: record numbers from the
-// per-table counters, the defaults of new rows, the "Migration" mark, and the
+// tables as they are added, posted and deleted: record numbers taken as the
+// table's highest plus one inside the post's write transaction, the defaults of new rows, the "Migration" mark, and the
 // dealer row that mirrors every company (Id = minus the company's Id).
 class TMaintenanceRowRules : public QObject {
     Q_OBJECT
@@ -27,9 +27,6 @@ public:
     // The company table with its engine (a company the engine finds invalid
     // is not posted; nullptr: no check).
     void installCompany(TDataSet& company, TCDV* exCompany);
-
-    // Forgets the counters' values (another company's tables are bound).
-    void resetCounters();
 
 Q_SIGNALS:
     // A company row is being deleted.

@@ -9,17 +9,14 @@ TNextIdCounter::TNextIdCounter(QString databaseName, QString statement)
 {
 }
 
-int TNextIdCounter::next()
+int TNextIdCounter::next() const
 {
-    if (m_value < 0) {
-        TQuery query(m_databaseName, m_statement);
-        query.open();
-        bool ok = false;
-        const int highest = query.isEmpty() ? 0 : query.field(0)->asString().toInt(&ok);
-        m_value = ok ? highest : 0;
-        query.close();
-    }
-    return ++m_value;
+    TQuery query(m_databaseName, m_statement);
+    query.open();
+    bool ok = false;
+    const int highest = query.isEmpty() ? 0 : query.field(0)->asString().toInt(&ok);
+    query.close();
+    return (ok ? highest : 0) + 1;
 }
 
 } // namespace raz

@@ -4,26 +4,22 @@
 
 namespace raz {
 
-// The record number counter of one maintenance table (owners, insurance
-// companies, companies, defaults, lienholders, dealers). It is loaded on first
-// use with the table's highest Id (0 when the table is empty) and counts up
-// from there, so the numbers are unique within one running program.
+// The record number of a new row of one maintenance table (owners, insurance
+// companies, companies, defaults, lienholders, dealers): the table's highest
+// Id plus one, read when the row is written. Called inside the post's write
+// transaction (TDataSet::setOnInsertWrite), so two programs sharing the data
+// folder cannot hand out the same number.
 class TNextIdCounter {
 public:
     // statement: "select max(id) from owner.db" and the like, run in databaseName.
     TNextIdCounter(QString databaseName, QString statement);
 
-    // The next number; the first call reads the table.
-    int next();
-    // -1 until first used.
-    int value() const { return m_value; }
-    // Forgets the loaded value (another company's tables are now bound).
-    void reset() { m_value = -1; }
+    // The highest Id plus one (1 for an empty table).
+    int next() const;
 
 private:
     QString m_databaseName;
     QString m_statement;
-    int m_value = -1;
 };
 
 } // namespace raz

@@ -5,10 +5,13 @@
 #include "app/zazavizavidivav.h"
 #include "data/dm_data_dictionary.h"
 #include "gui/app/custom_raz_form.h"
+#include "gui/app/dlg_password_entry.h"
 #include "gui/app/dmd_hub.h"
 #include "gui/app/frm_parent.h"
 #include "gui/app/login_dialog.h"
 #include "gui/host/host_link_windows.h"
+#include "gui/maintenance/frm_options.h"
+#include "gui/maintenance/maintenance_windows.h"
 #include "gui/transactions/transaction_windows.h"
 #include "gui/transactions/customer_search_dialog.h"
 #include "gui/transactions/desktop_transmission_dialogs.h"
@@ -31,6 +34,8 @@ TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* par
       m_transactions(std::make_unique<TTransactionModule>(*m_link)), m_hub(std::make_unique<TdmdHub>()),
       m_window(std::make_unique<TfrmParent>())
 {
+    // The support password of the day is asked in the "Password Entry" dialog.
+    installSupportPasswordRequest([](const QString& user) { return TdlgPasswordEntry::ask(nullptr, user); });
     // Every window runs its customisation section with the general engine.
     TdmDDV* ddv = m_ddv.get();
     // VINs decode through the gateway's Vintelligence service when it works, locally otherwise.
@@ -39,6 +44,7 @@ TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* par
 
     m_hub->attach(m_window.get());
     registerTransactionWindows(*m_hub);
+    registerMaintenanceWindows(*m_hub, *m_ddv);
     // The questions of a sending run and the choice among customers found are the list windows' dialogs.
     m_transmissionDialogs = std::make_unique<TDesktopTransmissionDialogs>(m_window.get());
     m_transactions->setDialogs(m_transmissionDialogs.get());
@@ -71,6 +77,9 @@ TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* par
     ws.hostToken = [&link, &login] { return link.HlinkGetToken(login.cmf(), app().ProductIdent(), app().UserName()); };
     ws.cmf = [&login] { return login.cmf(); };
     ws.liveChatName = [&login] { return login.liveChatName(); };
+    ws.showOptions = [&window] {
+        TfrmOptions::Execute(&window, company().Id(), [&window] { window.refreshAfterSignOn(); });
+    };
 
     auto& hs = m_hub->services();
     hs.showMessages = [&link] {
@@ -93,6 +102,7 @@ TDesktopSession::~TDesktopSession()
     m_ddv->setGateway(nullptr); // the gateway goes with the transaction module
     m_transactions.reset();
     TCustomRazForm::setCustomizer({});
+    installSupportPasswordRequest({});
 }
 
 bool TDesktopSession::start()

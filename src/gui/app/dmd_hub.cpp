@@ -35,7 +35,7 @@ const QStringList& TdmdHub::actionNames()
         QStringLiteral("actShowErrorLog"),          QStringLiteral("actShowCommunicationsLog"),
         QStringLiteral("actShowUpdateLog"),         QStringLiteral("actShowReports"),
         QStringLiteral("actShowPIM"),               QStringLiteral("actShowAccountingList"),
-        QStringLiteral("actSendToATC"),
+        QStringLiteral("actSendToATC"),             QStringLiteral("actShowDealerMaintenance"),
     };
     return names;
 }
@@ -59,7 +59,7 @@ TdmdHub::TdmdHub(QObject* parent) : QObject(parent)
     for (const char* name : {"actShowRegList", "actShowInqList", "actShowRegEntry", "actShowInqEntry",
                              "actShowDefaultMaintenance", "actShowCompanyMaintenance", "actShowLienMaintenance",
                              "actShowOwnerMaintenance", "actShowInsuranceMaintenance", "actShowReports", "actShowPIM",
-                             "actShowAccountingList"}) {
+                             "actShowAccountingList", "actShowDealerMaintenance"}) {
         const QString n = QString::fromLatin1(name);
         add(n, [this, n] { openWindow(n); });
     }

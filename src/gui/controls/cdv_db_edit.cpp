@@ -2,6 +2,7 @@
 
 #include "app/prompt.h"
 #include "app/raz_error.h"
+#include "data/edit_mask.h"
 #include "data/field.h"
 #include "data/field_data_link.h"
 #include "gui/controls/upper_case_validator.h"
@@ -12,13 +13,26 @@
 
 namespace raz {
 
+namespace {
+
+// The box's value as stored: its text, or what its field's edit mask keeps of it.
+QString boxValue(const TCDVDBEdit& box)
+{
+    const TField* f = box.dataLink().field();
+    if (box.inputMask().isEmpty() || !f || f->editMask().isEmpty())
+        return box.text();
+    return TEditMask(f->editMask()).storedValue(box.displayText());
+}
+
+} // namespace
+
 TCDVDBEdit::TCDVDBEdit(QWidget* parent) : QLineEdit(parent), TCDVDataControl(this)
 {
     setValidator(new TUpperCaseValidator(this));
     connect(&dataLink(), &TFieldDataLink::dataChanged, this, &TCDVDBEdit::showField);
     connect(&dataLink(), &TFieldDataLink::stateChanged, this, &TCDVDBEdit::showField);
     connect(this, &QLineEdit::textEdited, this, &TCDVDBEdit::edited);
-    dataLink().setOnUpdateData([this](TField& f) { f.setText(text()); });
+    dataLink().setOnUpdateData([this](TField& f) { f.setText(boxValue(*this)); });
 }
 
 void TCDVDBEdit::setUpperCase(bool on)
@@ -38,17 +52,22 @@ void TCDVDBEdit::showField()
         return;
     }
     setMaxLength(f->dataType() == TFieldType::String && f->size() > 0 ? f->size() : 32767);
+    // The field's edit mask, in Qt's notation; the box then stores the value
+    // as the mask says (with or without its literals).
+    const QString mask = TEditMask::toInputMask(f->editMask());
+    if (inputMask() != mask)
+        setInputMask(mask);
     setText(hasFocus() ? f->text() : f->displayText());
     setReadOnly(!dataLink().canModify());
 }
 
-void TCDVDBEdit::edited(const QString& value)
+void TCDVDBEdit::edited(const QString& typed)
 {
     // Modified first: entering edit state must not show the field over the typed text.
     dataLink().setModified();
     if (!dataLink().editing())
         dataLink().edit();
-    report(TCDVValidateType::cvtImmediate, value);
+    report(TCDVValidateType::cvtImmediate, inputMask().isEmpty() ? typed : boxValue(*this));
 }
 
 void TCDVDBEdit::focusInEvent(QFocusEvent* event)
@@ -60,7 +79,7 @@ void TCDVDBEdit::focusInEvent(QFocusEvent* event)
 
 void TCDVDBEdit::focusOutEvent(QFocusEvent* event)
 {
-    report(TCDVValidateType::cvtOnExit, text());
+    report(TCDVValidateType::cvtOnExit, boxValue(*this));
     try {
         dataLink().updateRecord();
     } catch (const RazError& e) {

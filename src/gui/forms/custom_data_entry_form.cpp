@@ -233,6 +233,11 @@ void TCustomDataEntryForm::showFirstEditPage()
     }
 }
 
+bool TCustomDataEntryForm::canNew() const
+{
+    return table() != nullptr;
+}
+
 bool TCustomDataEntryForm::canSave() const
 {
     TDataSet* t = table();
@@ -272,6 +277,8 @@ void TCustomDataEntryForm::Delete()
         keys << t->bookmark();
     if (keys.isEmpty())
         return;
+    if (refuseDelete())
+        return;
     if (Prompt::current().ask(Prompt::Kind::Warning, deleteQuestion(), Prompt::Yes | Prompt::No, Prompt::No) != Prompt::Yes)
         return;
     if (t->inEditMode())
@@ -302,7 +309,7 @@ void TCustomDataEntryForm::updateActions()
 {
     TDataSet* t = table();
     const bool editing = t && t->inEditMode();
-    m_actNew->setEnabled(t != nullptr);
+    m_actNew->setEnabled(canNew());
     m_actSave->setEnabled(canSave());
     m_actCancel->setEnabled(editing);
     m_actDelete->setEnabled(t && t->active() && !t->isEmpty());

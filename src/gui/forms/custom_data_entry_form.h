@@ -71,6 +71,10 @@ public:
     virtual void showFirstEditPage();
     // Save is allowed: the record is being edited and valid.
     virtual bool canSave() const;
+    // New is allowed (the base: whenever there is a table).
+    virtual bool canNew() const;
+    // A window that refuses to delete the current record says why and returns true.
+    virtual bool refuseDelete() { return false; }
 
     bool gridShowAll() const { return m_gridShowAll; }
 

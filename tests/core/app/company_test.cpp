@@ -3,6 +3,7 @@
 #include "app/raz_error.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 using namespace raz;
@@ -146,14 +147,20 @@ TEST_F(CompanyTest, OvernightDoneIsKeptInTheRow)
     EXPECT_EQ(column("OvernightDone", 1).toInt(), 1);
 }
 
-TEST_F(CompanyTest, DeleteFolderRemovesTheCompanysFolder)
+TEST_F(CompanyTest, DeleteFolderMovesTheCompanysFolderAside)
 {
     addCompany(4, "Four", "CMF4");
     TCompany c;
     c.Load(4);
     root.write("DATA/Company 4/sub/file.txt", "x");
+    root.write("DATA/Company 4/Backup/old.zip", "z");
     c.DeleteFolder();
     EXPECT_FALSE(QDir(app().DataPath() + "Company 4").exists());
+    const QStringList moved = QDir(app().DataPath() + "Deleted").entryList({QStringLiteral("Company 4 *")}, QDir::Dirs);
+    ASSERT_EQ(moved.size(), 1);
+    const QString aside = app().DataPath() + "Deleted/" + moved.first();
+    EXPECT_TRUE(QFileInfo::exists(aside + "/sub/file.txt"));
+    EXPECT_TRUE(QFileInfo::exists(aside + "/Backup/old.zip"));
     TCompany::deleteFolder(0); // no folder "Company 0" is ever touched
     EXPECT_TRUE(QDir(app().DataPath()).exists());
 }

@@ -1,8 +1,10 @@
+#include "app/company.h"
 #include "app/core_startup.h"
 #include "app/raz_error.h"
 #include "data/database.h"
 #include "data/field.h"
 #include "data/query.h"
+#include "data/table.h"
 #include "host/cache_values.h"
 #include "host/gateway.h"
 #include "host/host_link.h"
@@ -122,4 +124,74 @@ TEST_F(DmDDVTest, WithAWorkingGatewayTheVinDecodesThroughVintelligence)
     EXPECT_TRUE(log.readAll().contains("/v1/ws/vintelligence -> 200"));
 }
 
+} // namespace raz::test
+
+namespace raz::test {
+namespace {
+
+// The common tables of the module: row rules, the record filter, money text,
+// safe browse and the hidden company view.
+TEST_F(DmDDVTest, MaintenanceQueriesCarryTheirRulesAndTheRecordFilter)
+{
+    TQuery& lien = ddv->qryLien();
+    lien.open();
+    for (const char* name : {"FIRST BANK", "SECOND BANK", "CREDIT UNION"}) {
+        lien.append();
+        lien.fieldByName(QStringLiteral("Name"))->setAsString(QString::fromLatin1(name));
+        lien.post();
+        EXPECT_GT(lien.fieldByName(QStringLiteral("Id"))->asInteger(), 0);
+        EXPECT_EQ(lien.fieldByName(QStringLiteral("Migration"))->asString(), QStringLiteral("Y"));
+    }
+    const int all = lien.recordCount();
+    ddv->setRecordFilter(QStringLiteral("Name"), QStringLiteral("BANK"));
+    lien.refresh();
+    EXPECT_EQ(lien.recordCount(), all - 1);
+    ddv->setRecordFilter(QStringLiteral("Name"), QStringLiteral("bank")); // case counts
+    lien.refresh();
+    EXPECT_EQ(lien.recordCount(), 0);
+    ddv->setRecordFilter(QString(), QStringLiteral("bank"));
+    lien.refresh();
+    EXPECT_EQ(lien.recordCount(), all);
+
+    // A post the table refuses is reported and the edit dropped.
+    lien.edit();
+    lien.fieldByName(QStringLiteral("Name"))->setAsString(QStringLiteral("RENAMED"));
+    lien.setBeforePost([](TDataSet&) { throw RazError(QStringLiteral("disk full")); });
+    EXPECT_FALSE(SafeBrowse(lien));
+    EXPECT_TRUE(prompt.saw(QStringLiteral("Error captured: disk full")));
+    EXPECT_FALSE(lien.inEditMode());
+
+    ddv->qryMake().open();
+    EXPECT_TRUE(ddv->qryMake().findField(QStringLiteral("code")));
+    EXPECT_TRUE(ddv->qryMake().findField(QStringLiteral("description")));
+    ddv->qryTransType().open();
+    EXPECT_GT(ddv->qryTransType().recordCount(), 0);
+}
+
+TEST_F(DmDDVTest, HiddenCompanyViewRefusesToDeleteTheActiveCompany)
+{
+    TTable& hid = ddv->dbCompanyHid();
+    hid.open();
+    EXPECT_EQ(hid.fieldByName(QStringLiteral("ZIP"))->editMask(), QStringLiteral("00000\\-9999;0; "));
+    hid.append();
+    hid.fieldByName(QStringLiteral("Name1"))->setAsString(QStringLiteral("HIDDEN LOT"));
+    hid.post();
+    const int id = hid.fieldByName(QStringLiteral("Id"))->asInteger();
+    EXPECT_EQ(id, TDatabase::instance().scalar(QStringLiteral("select max(Id) from data.\"Company\"")).toInt());
+    EXPECT_TRUE(hid.fieldByName(QStringLiteral("UseAutoControl"))->asBoolean());
+    hid.remove(); // not the active one
+    EXPECT_FALSE(hid.locate(QStringLiteral("Id"), {id}));
+
+    hid.append();
+    hid.fieldByName(QStringLiteral("Name1"))->setAsString(QStringLiteral("ACTIVE LOT"));
+    hid.post();
+    const int active = hid.fieldByName(QStringLiteral("Id"))->asInteger();
+    company().Load(active);
+    EXPECT_ANY_THROW(hid.remove());
+    EXPECT_TRUE(prompt.saw(QStringLiteral("Active company may not be deleted.")));
+    EXPECT_TRUE(hid.locate(QStringLiteral("Id"), {active}));
+    TCompany::reset();
+}
+
+} // namespace
 } // namespace raz::test

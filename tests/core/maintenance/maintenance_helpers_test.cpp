@@ -133,16 +133,14 @@ TEST_F(MaintenanceHelpers, StatementFromIniJoinsTheSectionOrReadsOneKey)
     EXPECT_EQ(raz::StatementFromIni(QStringLiteral("absent.ini"), QStringLiteral("Report")), missing);
 }
 
-TEST_F(MaintenanceHelpers, NextIdStartsAfterTheHighestIdAndCountsInMemory)
+TEST_F(MaintenanceHelpers, NextIdIsTheHighestIdPlusOneReadAtEachRequest)
 {
     auto& db = TDatabase::instance();
     db.exec(QStringLiteral("create table data.Lien (Id INTEGER, Name VARCHAR(45))"));
-    raz::TNextIdCounter counter(QStringLiteral("dbData"), QStringLiteral("select max(id) from Lien.db"));
-    EXPECT_EQ(counter.value(), -1);
+    const raz::TNextIdCounter counter(QStringLiteral("dbData"), QStringLiteral("select max(id) from Lien.db"));
     EXPECT_EQ(counter.next(), 1) << "an empty table starts at 1";
+    // Rows written by another program meanwhile are seen at once.
     db.exec(QStringLiteral("insert into data.Lien values (41, 'A')"));
-    EXPECT_EQ(counter.next(), 2) << "the table is read once";
-    counter.reset();
     EXPECT_EQ(counter.next(), 42);
 }
 
@@ -186,12 +184,12 @@ TEST_F(RowRules, NewOwnersAndLienholdersGetNumbersAndDefaults)
     rules.installOwner(owner);
     owner.open();
     owner.append();
-    EXPECT_EQ(owner.fieldByName(QStringLiteral("Id"))->asInteger(), 8);
     EXPECT_EQ(owner.fieldByName(QStringLiteral("OwnerType"))->asString(), QStringLiteral("C")) << "a salvage dealer's owner";
     EXPECT_EQ(owner.fieldByName(QStringLiteral("SalvageInd"))->asString(), QStringLiteral("P"));
     owner.fieldByName(QStringLiteral("Name"))->setAsString(QStringLiteral("NEW"));
     owner.fieldByName(QStringLiteral("Migration"))->clear();
     owner.post();
+    EXPECT_EQ(owner.fieldByName(QStringLiteral("Id"))->asInteger(), 8) << "numbered when written";
     EXPECT_EQ(TDatabase::instance().scalar(QStringLiteral("select Migration from data.Owner where Id = 8")).toString(),
               QStringLiteral("Y"));
 
@@ -199,12 +197,34 @@ TEST_F(RowRules, NewOwnersAndLienholdersGetNumbersAndDefaults)
     rules.installLien(lien);
     lien.open();
     lien.append();
-    EXPECT_EQ(lien.fieldByName(QStringLiteral("Id"))->asInteger(), 1);
     EXPECT_TRUE(lien.fieldByName(QStringLiteral("Private"))->asBoolean());
     lien.post();
+    EXPECT_EQ(lien.fieldByName(QStringLiteral("Id"))->asInteger(), 1);
     lien.append();
+    lien.post();
     EXPECT_EQ(lien.fieldByName(QStringLiteral("Id"))->asInteger(), 2);
-    lien.cancel();
+}
+
+// Two stations on one data folder, each with its own rules and table, keying a
+// new owner at the same time: each row gets its own number.
+TEST_F(RowRules, TwoStationsKeyingAtOnceGetDifferentNumbers)
+{
+    raz::TMaintenanceRowRules otherStation;
+    raz::TTable here(QStringLiteral("dbData"), QStringLiteral("Owner.db"));
+    raz::TTable there(QStringLiteral("dbData"), QStringLiteral("Owner.db"));
+    rules.installOwner(here);
+    otherStation.installOwner(there);
+    here.open();
+    there.open();
+    here.append();
+    there.append();
+    here.fieldByName(QStringLiteral("Name"))->setAsString(QStringLiteral("HERE"));
+    there.fieldByName(QStringLiteral("Name"))->setAsString(QStringLiteral("THERE"));
+    here.post();
+    there.post();
+    auto& db = TDatabase::instance();
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(distinct Id) from data.Owner")).toInt(), 3);
+    EXPECT_EQ(db.scalar(QStringLiteral("select Id from data.Owner where Name = 'THERE'")).toInt(), 9);
 }
 
 TEST_F(RowRules, EveryCompanyHasOneDealerMirrorRow)
@@ -215,13 +235,13 @@ TEST_F(RowRules, EveryCompanyHasOneDealerMirrorRow)
     // A mirror row that is already there is not added twice.
     TDatabase::instance().exec(QStringLiteral("insert into data.Dealer (Id) values (-2)"));
     companies.append();
-    EXPECT_EQ(companies.fieldByName(QStringLiteral("Id"))->asInteger(), 2);
     EXPECT_EQ(companies.fieldByName(QStringLiteral("MaxPrice"))->asString(), QStringLiteral("9999900"));
     EXPECT_EQ(companies.fieldByName(QStringLiteral("CompS1"))->asString(), QStringLiteral("C"));
     companies.fieldByName(QStringLiteral("Name1"))->setAsString(QStringLiteral("  NORTH "));
     companies.fieldByName(QStringLiteral("Name2"))->setAsString(QStringLiteral("MOTORS"));
     companies.fieldByName(QStringLiteral("DMVCode"))->setAsString(QStringLiteral("D777"));
     companies.post();
+    EXPECT_EQ(companies.fieldByName(QStringLiteral("Id"))->asInteger(), 2);
     auto& db = TDatabase::instance();
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from data.Dealer where Id = -2")).toInt(), 1);
     EXPECT_EQ(db.scalar(QStringLiteral("select Name from data.Dealer where Id = -2")).toString(), QStringLiteral("NORTH MOTORS"));

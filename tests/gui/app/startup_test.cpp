@@ -103,7 +103,9 @@ TEST_F(StartUpTest, AfterAnUpdateTheWizardComesFirstAndItsCompanyIsOfferedAtTheL
         type("edtAddress1", QStringLiteral("200 W WASHINGTON ST"));
         type("edtZIP", QStringLiteral("46204"));
         type("edtPhone", QStringLiteral("3175550199"));
-        QTest::mouseClick(next, Qt::LeftButton); // to the options page
+        QTest::mouseClick(next, Qt::LeftButton); // to the options page, its "General" tab
+        QTest::mouseClick(next, Qt::LeftButton); // "Printer"
+        QTest::mouseClick(next, Qt::LeftButton); // "Station"
         QTest::mouseClick(next, Qt::LeftButton); // OK
         onNextModal([&offered](QWidget* login) {
             auto* cmf = login->findChild<QComboBox*>(QStringLiteral("cbCMF"));
