@@ -28,6 +28,12 @@ void edit(TDataSet& ds)
         ds.edit();
 }
 
+void post(TDataSet& ds)
+{
+    if (ds.inEditMode())
+        ds.post();
+}
+
 void set(TDataSet& ds, const QString& name, const QVariant& value)
 {
     TField* f = ds.findField(name);
