@@ -39,22 +39,22 @@ int runRecover(Invocation& inv)
     const QDate from = dateOption(inv, "from", raz::Clock::today().addDays(-1));
     const QDate to = dateOption(inv, "to", raz::Clock::today());
     const QStringList controls = inv.options(QStringLiteral("control"));
-    if (!inv.args.isEmpty()) {
-        inv.err << "raz-cli: usage: recover " << kUsage << '\n';
-        return 2;
-    }
     raz::LogPrompt prompt;
     if (replace)
         prompt.preset(QStringLiteral("already exists"), raz::Prompt::Yes);
     raz::ScopedPrompt scoped(&prompt);
     raz::cli::TransmissionSession session(inv);
+    if (!inv.args.isEmpty()) {
+        inv.err << "raz-cli: usage: recover " << kUsage << '\n';
+        return 2;
+    }
     raz::ZAZAVizavidivav& a = raz::app();
     raz::RecoveryList list(raz::company().CompanyPath());
     list.load();
     for (const QString& c : controls)
         list.add(c);
     raz::TdmHost& host = session.host();
-    if (host.Open(host.cmf(), raz::TdmHost::TransactionMode, a.UserName()) != 0) {
+    if (host.Open(raz::TransmissionSettings::fromApplication().cmf, raz::TdmHost::TransactionMode, a.UserName()) != 0) {
         raz::Prompt::current().error(QStringLiteral("Communication failed.  Please, try again later."));
         return 1;
     }

@@ -308,16 +308,21 @@ void TRestore::restore(const QString& path)
     // 5. The archived tables replace the live ones, all in one transaction.
     TDatabase& database = TDatabase::instance();
     {
+        // Files are attached before the transaction begins (SQLite attaches none inside one).
+        QList<QPair<QString, QString>> schemas; // live, restored
         QStringList sources;
         try {
-            TSqlTransaction tx;
             for (const Db& db : dbs) {
                 const QString live = database.schemaForFolder(db.liveFolder);
                 const QString source = database.schemaForFolder(db.stagedFolder);
                 sources << source;
-                for (const QString& table : db.tables) {
-                    m_progress->setPanels(QStringLiteral("Restoring"), db.entry, table);
-                    replaceTable(database, live, source, table);
+                schemas.append({live, source});
+            }
+            TSqlTransaction tx;
+            for (int i = 0; i < dbs.size(); ++i) {
+                for (const QString& table : dbs[i].tables) {
+                    m_progress->setPanels(QStringLiteral("Restoring"), dbs[i].entry, table);
+                    replaceTable(database, schemas[i].first, schemas[i].second, table);
                 }
             }
             tx.commit();

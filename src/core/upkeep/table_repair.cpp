@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <cstdio>
+#include <limits>
 
 namespace raz {
 
@@ -266,9 +267,13 @@ bool TTableRepair::mendFile()
     bool other = false;
     {
         SqliteFile db(databaseFile(), SqliteFile::Mode::ReadWrite);
-        if (SqliteFile::isOk(db.check(true)))
-            return true;
-        const QStringList problems = db.check(false, 1000);
+        // quick_check finds damaged pages fast; only integrity_check compares
+        // the indexes with their tables, so it runs either way.
+        QStringList problems = db.check(true);
+        if (SqliteFile::isOk(problems))
+            problems = db.check(false, 1000);
+        else
+            problems = db.check(false, 1000);
         if (SqliteFile::isOk(problems))
             return true;
         m_actions << QStringLiteral("integrity_check: ") + problems.mid(0, 5).join(QStringLiteral("; "));
@@ -308,28 +313,164 @@ bool TTableRepair::mendFile()
     return recoverFile();
 }
 
+bool TTableRepair::salvage(const QString& recovered)
+{
+    QFile::remove(recovered);
+    SqliteFile damaged(databaseFile(), SqliteFile::Mode::ReadWrite);
+    SqliteFile fresh(recovered, SqliteFile::Mode::Create);
+    const QList<QVariantList> objects = damaged.rows(
+        QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                       "ORDER BY type = 'index', rowid"));
+    fresh.exec(QStringLiteral("BEGIN"));
+    qint64 lost = 0;
+    for (const QVariantList& o : objects) {
+        if (o.value(0).toString() != QLatin1String("table"))
+            continue;
+        const QString table = o.value(1).toString();
+        fresh.exec(o.value(2).toString());
+        const int columns = int(columnNames(fresh, table).size());
+        QStringList marks{QStringLiteral("?")};
+        for (int i = 0; i < columns; ++i)
+            marks << QStringLiteral("?");
+        const QString insert = QStringLiteral("INSERT OR IGNORE INTO %1(rowid, %2) VALUES (%3)")
+                                   .arg(q(table), [&] {
+                                       QStringList names;
+                                       for (const QString& c : columnNames(fresh, table))
+                                           names << q(c);
+                                       return names.join(QStringLiteral(", "));
+                                   }(),
+                                        marks.join(QStringLiteral(", ")));
+        const QString read = QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid > ? ORDER BY rowid LIMIT 1000").arg(q(table));
+        const QString probe = QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ? ORDER BY rowid LIMIT 1").arg(q(table));
+        // Rows are read in rowid order; where a page cannot be read, the scan
+        // seeks ever further ahead until it reaches rows it can read again.
+        qint64 last = std::numeric_limits<qint64>::min();
+        for (int rounds = 0; rounds < 100000; ++rounds) {
+            int got = 0;
+            bool broken = false;
+            try {
+                damaged.query(read, {last}, [&](const QVariantList& row) {
+                    fresh.exec(insert, row);
+                    last = row.value(0).toLongLong();
+                    ++got;
+                    return true;
+                });
+            } catch (const RazError&) {
+                broken = true;
+            }
+            if (!broken && got < 1000)
+                break;
+            if (!broken)
+                continue;
+            // The first seek past the unreadable stretch that works, narrowed
+            // down so that no readable row just after the stretch is skipped.
+            const auto readable = [&](qint64 from, QVariant* next) {
+                try {
+                    *next = damaged.scalar(probe, {from});
+                    return true;
+                } catch (const RazError&) {
+                    return false;
+                }
+            };
+            bool found = false;
+            bool done = false;
+            qint64 failed = last;
+            for (qint64 step = 1; step < (qint64(1) << 62); step *= 2) {
+                if (last > std::numeric_limits<qint64>::max() - step) {
+                    done = true;
+                    break;
+                }
+                QVariant next;
+                if (!readable(last + step, &next)) {
+                    failed = last + step;
+                    continue;
+                }
+                qint64 good = last + step;
+                while (good - failed > 1) {
+                    const qint64 mid = failed + (good - failed) / 2;
+                    QVariant probeNext;
+                    if (readable(mid, &probeNext))
+                        good = mid;
+                    else
+                        failed = mid;
+                }
+                readable(good, &next);
+                const qint64 gapEnd = next.isValid() ? next.toLongLong() - 1 : last + step;
+                // Rows in the stretch that a lookup by rowid still reaches.
+                if (gapEnd - last <= 100000) {
+                    const QString one = QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(q(table));
+                    for (qint64 id = last + 1; id <= gapEnd; ++id) {
+                        try {
+                            damaged.query(one, {id}, [&](const QVariantList& row) {
+                                fresh.exec(insert, row);
+                                return false;
+                            });
+                        } catch (const RazError&) {
+                        }
+                    }
+                }
+                if (!next.isValid()) {
+                    done = true;
+                } else {
+                    ++lost;
+                    last = next.toLongLong() - 1;
+                    found = true;
+                }
+                break;
+            }
+            if (done || !found)
+                break;
+        }
+    }
+    for (const QVariantList& o : objects) {
+        if (o.value(0).toString() == QLatin1String("table"))
+            continue;
+        try {
+            fresh.exec(o.value(2).toString());
+        } catch (const RazError&) {
+            // An index the salvaged rows break is made again from the reference later.
+        }
+    }
+    fresh.exec(QStringLiteral("COMMIT"));
+    m_actions << QStringLiteral("salvaged the readable rows of %1 (%2 unreadable stretch(es) skipped)").arg(databaseFile()).arg(lost);
+    return true;
+}
+
 bool TTableRepair::recoverFile()
 {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (tool.isEmpty()) {
-        m_errors << QStringLiteral("The sqlite3 tool is needed to recover the damaged file %1").arg(databaseFile());
-        return false;
-    }
     const QString recovered = BackupDirectory() + QStringLiteral("recovered.sqlite");
-    QFile::remove(recovered);
-    QProcess dump;
-    QProcess load;
-    dump.setStandardOutputProcess(&load);
-    dump.setProcessChannelMode(QProcess::SeparateChannels);
-    load.start(tool, {recovered});
-    dump.start(tool, {databaseFile(), QStringLiteral(".recover")});
-    const bool finished = dump.waitForFinished(30 * 60 * 1000) && load.waitForFinished(30 * 60 * 1000);
-    if (!finished) {
-        dump.kill();
-        load.kill();
-        dump.waitForFinished();
-        load.waitForFinished();
-        m_errors << QStringLiteral("Recovering %1 did not finish").arg(databaseFile());
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    bool viaTool = false;
+    if (!tool.isEmpty()) {
+        QFile::remove(recovered);
+        QProcess dump;
+        QProcess load;
+        dump.setStandardOutputProcess(&load);
+        dump.setProcessChannelMode(QProcess::SeparateChannels);
+        load.start(tool, {recovered});
+        dump.start(tool, {databaseFile(), QStringLiteral(".recover")});
+        const bool finished = dump.waitForFinished(30 * 60 * 1000) && load.waitForFinished(30 * 60 * 1000);
+        if (!finished) {
+            dump.kill();
+            load.kill();
+            dump.waitForFinished();
+            load.waitForFinished();
+        }
+        try {
+            viaTool = finished && dump.exitCode() == 0 && load.exitCode() == 0
+                && SqliteFile::isOk(SqliteFile(recovered, SqliteFile::Mode::ReadWrite).check(false))
+                && !SqliteFile(recovered, SqliteFile::Mode::ReadWrite).tables().isEmpty();
+        } catch (const RazError&) {
+            viaTool = false;
+        }
+    }
+    // The tool's ".recover" needs SQLite's page access, which not every build
+    // of the library has; the rows are then salvaged table by table.
+    try {
+        if (!viaTool)
+            salvage(recovered);
+    } catch (const RazError& e) {
+        m_errors << e.text();
         return false;
     }
     try {
@@ -357,7 +498,7 @@ bool TTableRepair::recoverFile()
         m_errors << QStringLiteral("%1 could not be replaced").arg(databaseFile());
         return false;
     }
-    m_actions << QStringLiteral("recovered %1 with .recover").arg(databaseFile());
+    m_actions << QStringLiteral("recovered %1%2").arg(databaseFile(), viaTool ? QStringLiteral(" with .recover") : QString());
     return true;
 }
 
@@ -396,7 +537,19 @@ void TTableRepair::rebuild(SqliteFile& db, SqliteFile& reference, const QString&
     const QString refName = realName(reference, table);
     const QString work = QStringLiteral("repair_") + table;
     const QString aside = table + QLatin1Char('_') + Clock::now().toString(QStringLiteral("yyyyMMddHHmmss"));
-    db.exec(QStringLiteral("ATTACH DATABASE ? AS keyviol"), {m_source + KeyViolFile});
+    const QString keyViol = m_source + KeyViolFile;
+    const bool keyViolExisted = QFileInfo::exists(keyViol);
+    {
+        SqliteFile create(keyViol, SqliteFile::Mode::Create);
+        create.exec(QStringLiteral("PRAGMA user_version = 1"));
+    }
+    const auto detach = [&] {
+        db.exec(QStringLiteral("DETACH DATABASE keyviol"));
+        // No rows kept aside: no file left behind.
+        if (!keyViolExisted && SqliteFile(keyViol, SqliteFile::Mode::ReadOnly).tables().isEmpty())
+            QFile::remove(keyViol);
+    };
+    db.exec(QStringLiteral("ATTACH DATABASE ? AS keyviol"), {keyViol});
     qint64 copied = 0;
     qint64 keptAside = 0;
     db.exec(QStringLiteral("SAVEPOINT repair_table"));
@@ -444,10 +597,10 @@ void TTableRepair::rebuild(SqliteFile& db, SqliteFile& reference, const QString&
     } catch (...) {
         db.exec(QStringLiteral("ROLLBACK TO repair_table"));
         db.exec(QStringLiteral("RELEASE repair_table"));
-        db.exec(QStringLiteral("DETACH DATABASE keyviol"));
+        detach();
         throw;
     }
-    db.exec(QStringLiteral("DETACH DATABASE keyviol"));
+    detach();
     m_actions << (keptAside > 0 ? QStringLiteral("rebuilt %1: %2 rows, %3 kept aside in %4 (%5)")
                                       .arg(table)
                                       .arg(copied)

@@ -12,9 +12,10 @@ class SqliteFile;
 //  - A snapshot of the database goes into the backup folder first.
 //  - PRAGMA quick_check, and when it finds anything integrity_check: damage
 //    confined to indexes is mended by REINDEX; anything else (a broken table
-//    page) by the sqlite3 tool's ".recover" into a new file, which must pass
-//    the integrity check before it replaces the damaged one (kept beside the
-//    snapshot).
+//    page) by the sqlite3 tool's ".recover" into a new file (or, where the
+//    tool cannot, a salvage of every readable row, table by table), which
+//    must pass the integrity check before it replaces the damaged one (kept
+//    beside the snapshot).
 //  - A table missing from the folder is made from its reference; a table whose
 //    structure differs is rebuilt inside a savepoint in the reference
 //    structure from its readable rows; rows that break a key or a NOT NULL
@@ -57,6 +58,7 @@ private:
     void snapshot();
     bool mendFile();
     bool recoverFile();
+    bool salvage(const QString& recovered);
     bool repairStructure(SqliteFile& db, SqliteFile& reference, const QString& table);
     void rebuild(SqliteFile& db, SqliteFile& reference, const QString& table);
 

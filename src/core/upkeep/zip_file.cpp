@@ -87,6 +87,8 @@ ZipReader::ZipReader(const QString& path) : m_path(path)
 {
     int code = 0;
     m_zip = zip_open(path.toUtf8().constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!m_zip && code == ZIP_ER_EXISTS)
+        throw RazError(QStringLiteral("%1: the archive holds a duplicate entry").arg(path));
     if (!m_zip)
         throw RazError(QStringLiteral("%1: %2").arg(path, zipErrorText(code)));
     const zip_int64_t n = zip_get_num_entries(m_zip, 0);

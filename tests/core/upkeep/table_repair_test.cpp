@@ -1,6 +1,8 @@
 #include "upkeep_fixture.h"
 
+#include "app/raz_error.h"
 #include "upkeep/repair_run.h"
+#include "app/raz_error.h"
 #include "upkeep/table_repair.h"
 
 namespace raz::test {
@@ -74,10 +76,12 @@ TEST_F(TableRepairTest, AnIndexThatNoLongerMatchesItsTableIsRebuilt)
         const QString sql = db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {index}).toString();
         db.exec(QStringLiteral("PRAGMA writable_schema = ON"));
         db.exec(QStringLiteral("UPDATE sqlite_master SET sql = ? WHERE name = ?"),
-                {QString(sql).replace(QStringLiteral("Control"), QStringLiteral("Own1LastName")), index});
+                {sql.section(QStringLiteral(" ON "), 0, 0) + QStringLiteral(" ON ")
+                     + sql.section(QStringLiteral(" ON "), 1).replace(QStringLiteral("Control"), QStringLiteral("Own1LastName")),
+                 index});
         db.exec(QStringLiteral("PRAGMA writable_schema = OFF"));
     }
-    ASSERT_FALSE(SqliteFile::isOk(SqliteFile(dbFile, SqliteFile::Mode::ReadWrite).check(true)));
+    ASSERT_FALSE(SqliteFile::isOk(SqliteFile(dbFile, SqliteFile::Mode::ReadWrite).check(false)));
     const QStringList before = controls();
     TTableRepair r = repairer();
     EXPECT_TRUE(r.FixAll()) << r.errors().join(QLatin1Char('\n')).toStdString();
@@ -102,11 +106,30 @@ TEST_F(TableRepairTest, ABrokenTablePageIsRecoveredKeepingEveryReadableRow)
     const QStringList before = controls();
     scribble(page, 0, 64);
     ASSERT_FALSE(SqliteFile::isOk(SqliteFile(dbFile, SqliteFile::Mode::ReadWrite).check(true)));
+    // The rows SQLite can still reach one by one in the damaged file.
+    QStringList readable;
+    {
+        SqliteFile db(dbFile, SqliteFile::Mode::ReadOnly);
+        for (int id = 1; id <= Rows; ++id) {
+            try {
+                const QVariant c = db.scalar(QStringLiteral("SELECT Control FROM \"Regt\" WHERE rowid = ?"), {id});
+                if (c.isValid())
+                    readable << c.toString();
+            } catch (const RazError&) {
+            }
+        }
+    }
+    ASSERT_LT(readable.size(), Rows);
     TTableRepair r = repairer();
     EXPECT_TRUE(r.FixAll()) << r.errors().join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(r.actions().filter(QStringLiteral("recovered")).isEmpty()) << r.actions().join(QLatin1Char('\n')).toStdString();
     const QStringList after = controls();
-    EXPECT_GE(after.size(), before.size() - onPage);
+    QStringList missing;
+    for (const QString& c : readable)
+        if (!after.contains(c))
+            missing << c;
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
+    EXPECT_GE(after.size(), Rows - onPage - 1);
     for (const QString& c : after)
         EXPECT_TRUE(before.contains(c)) << c.toStdString();
     expectSound(r);

@@ -57,8 +57,9 @@ TEST_F(UpkeepCliTest, KillingABackupOrARepairLeavesASoundDataRoot)
     killAfterFirstLine({QStringLiteral("backup"), QStringLiteral("--cmf"), QStringLiteral("DEMO01"), QStringLiteral("--out"), out});
     expectSoundDatabases();
     // Either no archive at all or a whole one; never a part under the archive's name.
-    if (QFileInfo::exists(out))
+    if (QFileInfo::exists(out)) {
         EXPECT_EQ(TRestore::refusal(out), QString());
+    }
 
     // A repair that has a table to rebuild.
     TDatabase::instance().exec(QStringLiteral("ALTER TABLE %1.\"Regt\" ADD COLUMN Stray TEXT").arg(schemaOf(companyId)));
