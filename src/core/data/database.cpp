@@ -166,21 +166,6 @@ void TDatabase::release(const QString& schema)
     }
 }
 
-void TDatabase::suspend()
-{
-    m_cached.clear();
-    for (const auto& b : m_onDemand)
-        detach(b.schema);
-    m_onDemand.clear();
-    for (const auto& b : m_bound)
-        detach(b.schema);
-}
-
-void TDatabase::resume()
-{
-    reattachAll();
-}
-
 void TDatabase::reattachAll()
 {
     m_cached.clear();

@@ -49,12 +49,6 @@ public:
     // Detaches an on-demand schema (bound schemas stay).
     void release(const QString& schema);
 
-    // Detaches every file (upkeep that rebuilds or replaces a file must not
-    // find it open here); resume() attaches the bound folders again. On-demand
-    // schemas are forgotten.
-    void suspend();
-    void resume();
-
     QSqlDatabase& connection() { return m_db; }
 
     // Runs a statement with bound values; raises RazError with the driver's text.

@@ -39,6 +39,12 @@ void collectMessages(const TDataSet& ds, QStringList* messages, const QString& r
     }
 }
 
+void post(TDataSet& ds)
+{
+    if (ds.inEditMode())
+        ds.post();
+}
+
 } // namespace
 
 TRecordExchange::TRecordExchange(TdmHost& host, const TransmissionSettings& settings)

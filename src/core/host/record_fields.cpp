@@ -28,12 +28,6 @@ void edit(TDataSet& ds)
         ds.edit();
 }
 
-void post(TDataSet& ds)
-{
-    if (ds.inEditMode())
-        ds.post();
-}
-
 void set(TDataSet& ds, const QString& name, const QVariant& value)
 {
     TField* f = ds.findField(name);

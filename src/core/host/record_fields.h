@@ -20,8 +20,6 @@ double amount(const TDataSet& ds, const QString& name);
 void set(TDataSet& ds, const QString& name, const QVariant& value);
 void setDisplay(TDataSet& ds, const QString& name, const QString& text);
 void edit(TDataSet& ds);
-// Posts the dataset when it is editing or inserting.
-void post(TDataSet& ds);
 
 // Status letter and description (TransactionStatus / MOXL1 of registrations,
 // TransStat / MOXL1 of inquiries).

@@ -93,6 +93,12 @@ private:
     const std::function<void(bool)>& m_engines;
 };
 
+void post(TDataSet& ds)
+{
+    if (ds.inEditMode())
+        ds.post();
+}
+
 // The progress of a run over several transactions (none for a single one).
 class BatchProgress {
 public:

@@ -18,7 +18,6 @@ TransmissionSettings TransmissionSettings::fromApplication()
     s.companyKind = c.Setting(QStringLiteral("CompS1")).trimmed() == QLatin1String("D") ? QStringLiteral("D")
                                                                                        : QStringLiteral("C");
     s.companyType = c.TypeNumber();
-    s.companyId = c.Id();
     s.locationCode = a.LocationCode();
     s.pullTicket = a.PullTicketPrint();
     s.inventoryFeature = [](const QString& kind) { return app().supportsFeature(kind, InventoryFeature); };

@@ -20,7 +20,6 @@ struct TransmissionSettings {
     QString version;      // last five characters of the product identification
     QString companyKind;  // "D" dealer inventory, else "C" (central)
     int companyType = 1;  // 1 to 12
-    int companyId = 0;    // the active company's Id
     QString locationCode; // the station's location code
     bool pullTicket = false;
     std::function<bool(const QString& plateKind)> inventoryFeature; // TransactionSpec bit

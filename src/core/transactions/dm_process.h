@@ -73,9 +73,6 @@ public:
     // ---- Record numbers ----
     // The next record number, unique across the working table and its archive.
     int NextRegtId();
-    // The next free record number of a table and its archive, after cache
-    // (-1: read the tables first).
-    static int nextId(int& cache, const QString& table, const QString& archive);
     int NextInqId();
 
     // ---- New records ----
@@ -151,6 +148,7 @@ private:
     void regtCustomValidation(TCDV& engine, const QString& name, bool& valid);
     void regtVinExplosion(const QString& vin, QStringList& values);
     bool lienExists(TCDV& engine, int lien) const;
+    int nextId(int& cache, const QString& table, const QString& archive);
     void keyValue(TCDV& engine, TDataSet& record, const QString& field, const QString& value);
 
     QPointer<TCDVScheme> m_scheme;

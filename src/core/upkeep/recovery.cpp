@@ -1,7 +1,9 @@
 #include "upkeep/recovery.h"
 
+#include "app/company.h"
 #include "app/prompt.h"
 #include "app/raz_error.h"
+#include "data/database.h"
 #include "data/dataset.h"
 #include "host/data_set_record.h"
 #include "host/dm_host.h"
@@ -9,7 +11,6 @@
 #include "host/name_value_list.h"
 #include "host/record_fields.h"
 #include "maintenance/lookup_codes.h"
-#include "transactions/dm_process.h"
 #include "upkeep/recovery_list.h"
 
 #include <QSet>
@@ -19,6 +20,24 @@ namespace raz {
 namespace {
 
 using namespace recordfields;
+
+void post(TDataSet& ds)
+{
+    if (ds.inEditMode())
+        ds.post();
+}
+
+// The next record number after the largest of a company table and its archive.
+int nextNumber(const QString& table, const QString& archive)
+{
+    TDatabase& db = TDatabase::instance();
+    const QString company = db.schema(QString::fromLatin1(TDatabase::dbCompany));
+    int n = 0;
+    for (const QString& t : {table, archive})
+        if (db.tableExists(company, t))
+            n = qMax(n, db.scalar(QStringLiteral("SELECT max(Id) FROM %1.%2").arg(company, TDatabase::quoteIdent(t))).toInt());
+    return n + 1;
+}
 
 // Takes what the codec parses from a reply without touching the record, so
 // nothing is written before the host's answer is known, and hides the keys the
@@ -68,13 +87,9 @@ TRecovery::TRecovery(TdmHost& host, TransmissionSettings settings, TDataSet& reg
     : m_host(host), m_settings(std::move(settings)), m_regt(regt), m_inquiries(inquiries), m_hooks(std::move(hooks))
 {
     if (!m_hooks.nextRegtId)
-        m_hooks.nextRegtId = [cache = -1]() mutable {
-            return TdmProcess::nextId(cache, QStringLiteral("Regt"), QStringLiteral("RegtPg"));
-        };
+        m_hooks.nextRegtId = [] { return nextNumber(QStringLiteral("Regt"), QStringLiteral("RegtPg")); };
     if (!m_hooks.nextInqId)
-        m_hooks.nextInqId = [cache = -1]() mutable {
-            return TdmProcess::nextId(cache, QStringLiteral("Inquiry"), QStringLiteral("inqArc"));
-        };
+        m_hooks.nextInqId = [] { return nextNumber(QStringLiteral("Inquiry"), QStringLiteral("inqArc")); };
 }
 
 bool TRecovery::locate(TDataSet& ds, const QString& column, const QString& value)
@@ -142,7 +157,7 @@ int TRecovery::recover(const QString& control, bool ask, bool existed, QString* 
             m_regt.append();
             set(m_regt, QStringLiteral("Id"), m_hooks.nextRegtId());
             set(m_regt, QStringLiteral("Control"), control);
-            set(m_regt, QStringLiteral("CompanyId"), m_settings.companyId);
+            set(m_regt, QStringLiteral("CompanyId"), company().Id());
         }
         pending.applyTo(m_regt);
         setRegistrationStatus(m_regt, QStringLiteral("T"), QStringLiteral("Completed"));
@@ -171,7 +186,7 @@ int TRecovery::recover(const QString& control, bool ask, bool existed, QString* 
         m_inquiries->append();
         set(*m_inquiries, QStringLiteral("Id"), m_hooks.nextInqId());
         set(*m_inquiries, QStringLiteral("Reference"), control);
-        set(*m_inquiries, QStringLiteral("CompanyId"), m_settings.companyId);
+        set(*m_inquiries, QStringLiteral("CompanyId"), company().Id());
     }
     pending.applyTo(*m_inquiries);
     const QString reason = text(*m_inquiries, QStringLiteral("ReasonCode"));

@@ -17,8 +17,16 @@ TRepairRun::Result TRepairRun::repairCompany(int companyId, bool overnight)
         a.WriteLog(2, TLogFile::MarkerI, true, QString(),
                    QStringLiteral("Doing table maintenance for %1").arg(company().NameById(companyId)));
     Result r;
+    // No connection of the program may hold the file while it is repaired: an
+    // attachment of its own is let go, and while it is the company database
+    // that database is bound to an empty folder.
     TDatabase& db = TDatabase::instance();
-    db.suspend();
+    const QString bound = db.folder(QString::fromLatin1(TDatabase::dbCompany));
+    const bool rebind = bound == TDatabase::normalizeFolder(folder);
+    if (rebind)
+        db.bind(QString::fromLatin1(TDatabase::dbCompany), a.TempPath() + QStringLiteral("repairing/"));
+    else
+        db.release(db.schemaForFolder(folder));
     try {
         TTableRepair repair;
         repair.setAltSourceDirectory(a.BasePath());
@@ -31,7 +39,8 @@ TRepairRun::Result TRepairRun::repairCompany(int companyId, bool overnight)
         r.ok = false;
         r.errors << e.text();
     }
-    db.resume();
+    if (rebind)
+        db.bind(QString::fromLatin1(TDatabase::dbCompany), bound);
     if (!r.ok)
         for (const QString& e : r.errors)
             a.LogError(e, QStringLiteral("Table maintenance"));

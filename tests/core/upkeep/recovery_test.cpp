@@ -35,7 +35,7 @@ TEST_F(RecoveryTest, ALostAnswerEndsCompletedWithTheHostsNumbersAndFees)
     recordfields::setRegistrationStatus(*regt, QStringLiteral("R"), QStringLiteral("Ready to Send"));
     recordfields::set(*regt, QStringLiteral("TitleNo"), QString());
     recordfields::set(*regt, QStringLiteral("Fee1"), QVariant());
-    recordfields::post(*regt);
+    regt->post();
     ASSERT_TRUE(locate(gone));
     regt->remove();
 

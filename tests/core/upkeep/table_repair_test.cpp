@@ -18,14 +18,9 @@ protected:
         UpkeepTest::SetUp();
         addRegistrations(companyId, Rows);
         dbFile = companyFolder(companyId) + QString::fromLatin1(TDatabase::FileName);
-        TDatabase::instance().suspend();
-        // The damage is done on a file with everything in it.
+        // The damage is done on a file with everything in it that the program's connection has let go.
+        TDatabase::instance().bind(QStringLiteral("dbCompany"), app().TempPath() + QStringLiteral("elsewhere"));
         SqliteFile(dbFile, SqliteFile::Mode::ReadWrite).checkpoint();
-    }
-    void TearDown() override
-    {
-        TDatabase::instance().resume();
-        UpkeepTest::TearDown();
     }
 
     TTableRepair repairer()
@@ -185,9 +180,8 @@ TEST_F(TableRepairTest, FoldersAreCheckedAndTheRunLogsItsEnd)
     EXPECT_FALSE(r.RepairTable(QStringLiteral("NoSuchTable")));
     EXPECT_EQ(r.errors().value(0), QStringLiteral("Invalid filename %1NoSuchTable in SourceFile").arg(companyFolder(companyId)));
 
-    TDatabase::instance().resume();
+    TDatabase::instance().bind(QStringLiteral("dbCompany"), companyFolder(companyId));
     const TRepairRun::Result run = TRepairRun::repairCompany(companyId, true);
-    TDatabase::instance().suspend();
     EXPECT_TRUE(run.ok) << run.errors.join(QLatin1Char('\n')).toStdString();
     const QStringList daily = app().Log(2).lines();
     ASSERT_GE(daily.size(), 2);
