@@ -38,6 +38,9 @@ const QList<HostStore::SettingDefinition>& HostStore::settingDefinitions()
         {"atc_page_lifetime", "600", 1, 86400, "seconds an ATC hand-over address stays open"},
         {"demo_password", "train1", Text, NoMax, "password the --demo seed gives the demo clerk when it adds the clerk"},
         {"support_code_key", "", Text, NoMax, "key of the support password of the day (empty: SupportCodeKey of data/RAZ.ini beside the program)"},
+        {"files_folder", "", Text, NoMax, "folder of the data files served to the updater (empty: data/testhost/files beside the program)"},
+        {"file_missing", "", Text, NoMax, "name of a data file the file service answers as not there (fault drill)"},
+        {"file_truncated", "", Text, NoMax, "name of a data file the file service sends cut to half (fault drill)"},
     };
     return defs;
 }

@@ -2,6 +2,7 @@
 
 #include "demo_registry.h"
 #include "exchange_service.h"
+#include "file_service.h"
 #include "atc_service.h"
 #include "host_certificate.h"
 #include "host_server.h"
@@ -40,6 +41,7 @@ TestHost::TestHost(const QString& dataDir, QObject* parent)
     m_tickets = std::make_unique<TicketService>(m_tokens);
     m_terminal = std::make_unique<TerminalService>(m_store, m_users);
     m_messages = std::make_unique<MessageService>(m_store, m_tokens);
+    m_files = std::make_unique<FileService>(m_store, m_tokens);
     m_sessions = std::make_unique<SessionService>(m_store, m_tokens);
     m_exchange = std::make_unique<ExchangeService>(m_store, m_tokens, m_ledger, m_registry);
     // Titles the state registry issues enter the national title history.
@@ -49,6 +51,7 @@ TestHost::TestHost(const QString& dataDir, QObject* parent)
     m_tickets->addRoutes(m_router);
     m_terminal->addRoutes(m_router);
     m_messages->addRoutes(m_router);
+    m_files->addRoutes(m_router);
     m_sessions->addRoutes(m_router);
     m_exchange->addRoutes(m_router);
 

@@ -16,6 +16,7 @@
 namespace raz::testhost {
 
 class ExchangeService;
+class FileService;
 class AtcService;
 class HostServer;
 class MessageService;
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<TicketService> m_tickets;
     std::unique_ptr<TerminalService> m_terminal;
     std::unique_ptr<MessageService> m_messages;
+    std::unique_ptr<FileService> m_files;
     std::unique_ptr<SessionService> m_sessions;
     std::unique_ptr<ExchangeService> m_exchange;
     std::unique_ptr<VintelligenceService> m_vintelligence;

@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QJsonArray>
+#include <QSaveFile>
 #include <QSysInfo>
 
 namespace raz {
@@ -271,6 +272,47 @@ QString THostLink::HlinkGetRegion()
             m_region = reply.body.value(QStringLiteral("region")).toString();
     }
     return m_region;
+}
+
+QDateTime THostLink::HlinkGetFileDateTime(const QString& path)
+{
+    if (!isSignedOn()) {
+        fail(QStringLiteral("Not signed on to the host."), false);
+        return QDateTime();
+    }
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("path"), path);
+    const auto reply = call("GET", QStringLiteral("/v1/files/info"), nullptr, true, query);
+    if (!reply.ok())
+        return QDateTime();
+    QDateTime modified = QDateTime::fromString(reply.body.value(QStringLiteral("modified")).toString(), Qt::ISODate);
+    return modified.toUTC();
+}
+
+QString THostLink::HlinkGetFileDateTimeString(const QString& path)
+{
+    const QDateTime modified = HlinkGetFileDateTime(path);
+    return modified.isValid() ? modified.toString(QStringLiteral("yyyyMMddHHmmss")) : QString();
+}
+
+bool THostLink::HlinkGetFile(const QString& path, const QString& target)
+{
+    if (!isSignedOn())
+        return fail(QStringLiteral("Not signed on to the host."), false);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("path"), path);
+    const auto reply = call("GET", QStringLiteral("/v1/files/content"), nullptr, true, query);
+    if (!reply.ok())
+        return false;
+    const QByteArray data = QByteArray::fromBase64(reply.body.value(QStringLiteral("data")).toString().toLatin1());
+    const qint64 size = qint64(reply.body.value(QStringLiteral("size")).toDouble(-1));
+    const QByteArray digest = reply.body.value(QStringLiteral("sha256")).toString().toLatin1();
+    if (data.size() != size || QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex() != digest)
+        return fail(QStringLiteral("The file %1 arrived incomplete (%2 of %3 bytes).").arg(path).arg(data.size()).arg(size), false);
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
+        return fail(QStringLiteral("%1: %2").arg(target, out.errorString()), false);
+    return true;
 }
 
 QString THostLink::HlinkPCID()

@@ -97,6 +97,17 @@ public:
     void HlinkEnableMessage(const QString& cmf);
     void HlinkUpdatePending(bool& pending);
 
+    // Files of the maker's file-transfer server, by path ("/RAZ/prod/IN_MOXFiles.ini").
+    // The file's date and time on the server (UTC), invalid when it has none
+    // or cannot be asked; the reason is in lastMessage().
+    QDateTime HlinkGetFileDateTime(const QString& path);
+    // The same as text "yyyymmddhhnnss"; empty when none.
+    QString HlinkGetFileDateTimeString(const QString& path);
+    // Downloads the file to target (written beside it and renamed when whole:
+    // the size and SHA-256 the server gives must match); false with the reason
+    // in lastMessage(), and target untouched.
+    bool HlinkGetFile(const QString& path, const QString& target);
+
     // Set-up and the communications log.
     bool HlinkConfiguration();
     QString HlinkViewLog() const { return m_log.path(); }
