@@ -9,6 +9,7 @@
 #include "gui/app/frm_parent.h"
 #include "gui/app/login_dialog.h"
 #include "gui/host/host_link_windows.h"
+#include "gui/reports/report_windows.h"
 #include "gui/transactions/transaction_windows.h"
 #include "gui/transactions/customer_search_dialog.h"
 #include "gui/transactions/desktop_transmission_dialogs.h"
@@ -39,6 +40,7 @@ TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* par
 
     m_hub->attach(m_window.get());
     registerTransactionWindows(*m_hub);
+    registerReportWindows(*m_hub, m_window.get());
     // The questions of a sending run and the choice among customers found are the list windows' dialogs.
     m_transmissionDialogs = std::make_unique<TDesktopTransmissionDialogs>(m_window.get());
     m_transactions->setDialogs(m_transmissionDialogs.get());
