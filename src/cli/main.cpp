@@ -2,7 +2,7 @@
 
 #include "app/raz_error.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMap>
 #include <cstdio>
 
@@ -66,7 +66,11 @@ QStringList Invocation::options(const QString& name)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Reports and bundles draw text (fonts, PDF): a windowless GUI
+    // application, off-screen unless the caller chose a platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("raz-cli"));
     QTextStream out(stdout);
     QTextStream err(stderr);

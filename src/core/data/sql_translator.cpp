@@ -27,11 +27,7 @@ QString TSqlTranslator::tableNameOf(const QString& fileName)
     return f;
 }
 
-namespace {
-
-// Where the quoted text or comment starting at i ends (one past it); the end
-// of the statement when it is never closed. A doubled quote stays inside.
-qsizetype endOfQuoted(const QString& s, qsizetype i)
+qsizetype TSqlTranslator::endOfQuoted(const QString& s, qsizetype i)
 {
     const QChar q = s[i];
     for (qsizetype j = i + 1; j < s.size(); ++j) {
@@ -45,6 +41,8 @@ qsizetype endOfQuoted(const QString& s, qsizetype i)
     }
     return s.size();
 }
+
+namespace {
 
 qsizetype endOfComment(const QString& s, qsizetype i)
 {

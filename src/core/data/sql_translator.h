@@ -22,6 +22,10 @@ public:
     // them unqualified so SQLite's search order finds them.
     QString translate(const QString& statement, const QString& defaultSchema) const;
 
+    // Where the quoted text (or identifier) starting at i ends: one past its
+    // closing quote, a doubled quote staying inside; the end when never closed.
+    static qsizetype endOfQuoted(const QString& statement, qsizetype i);
+
     // The table name of a table file name: "Regt.db" -> "Regt", ":TBLS:\lookup.db" -> "lookup".
     static QString tableNameOf(const QString& fileName);
 

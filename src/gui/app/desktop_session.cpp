@@ -12,6 +12,7 @@
 #include "gui/host/host_link_windows.h"
 #include "gui/maintenance/frm_options.h"
 #include "gui/maintenance/maintenance_windows.h"
+#include "gui/reports/report_windows.h"
 #include "gui/transactions/transaction_windows.h"
 #include "gui/transactions/customer_search_dialog.h"
 #include "gui/transactions/desktop_transmission_dialogs.h"
@@ -45,6 +46,7 @@ TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* par
     m_hub->attach(m_window.get());
     registerTransactionWindows(*m_hub);
     registerMaintenanceWindows(*m_hub, *m_ddv);
+    registerReportWindows(*m_hub, m_window.get());
     // The questions of a sending run and the choice among customers found are the list windows' dialogs.
     m_transmissionDialogs = std::make_unique<TDesktopTransmissionDialogs>(m_window.get());
     m_transactions->setDialogs(m_transmissionDialogs.get());

@@ -19,6 +19,7 @@
 #include "gui/controls/cdv_tab_sheet.h"
 #include "gui/forms/form_actions.h"
 #include "gui/forms/frm_new_transaction.h"
+#include "gui/reports/frm_fee_report.h"
 #include "gui/transactions/entry_layout.h"
 #include "gui/transactions/entry_record.h"
 #include "gui/transactions/transaction_module.h"
@@ -52,13 +53,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
-#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -1171,26 +1169,12 @@ void TfrmReguEntry::FeesPreview()
         Prompt::current().information(QStringLiteral("No data found in fees grid"));
         return;
     }
-    TDatabase& db = TDatabase::instance();
-    QSqlQuery q = db.exec(QStringLiteral("SELECT FeeDescription, Amount FROM ") + db.schema(QStringLiteral("dbTbls"))
-                          + QStringLiteral(".\"Fees\" WHERE FeeDescription <> 'TOTAL'"));
-    QString html = QStringLiteral("<h2>Fee Report</h2><p>Control No: %1</p><table width='100%' cellspacing='0' cellpadding='3'>")
-                       .arg(value(QStringLiteral("Control")).toHtmlEscaped());
-    double total = 0;
-    while (q.next()) {
-        total += q.value(1).toDouble();
-        html += QStringLiteral("<tr><td>%1</td><td align='right'>%2</td></tr>")
-                    .arg(q.value(0).toString().toHtmlEscaped(), TFeeItems::amountText(q.value(1).toDouble()));
-    }
-    html += QStringLiteral("<tr><td><b>Total</b></td><td align='right'><b>%1</b></td></tr></table>").arg(TFeeItems::amountText(total));
-    QTextDocument doc;
-    doc.setHtml(html);
-    QPrinter printer;
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setObjectName(QStringLiteral("dlgFeesPreview"));
-    preview.setWindowTitle(QStringLiteral("Fee Report"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&doc](QPrinter* p) { doc.print(p); });
-    preview.exec();
+    QStringList owner;
+    for (const char* name : {"Own1FirstName", "Own1MiddleName", "Own1LastName"})
+        if (const QString part = value(QString::fromLatin1(name)).trimmed(); !part.isEmpty())
+            owner << part;
+    TfrmFeeReport report(value(QStringLiteral("Control")), owner.join(QLatin1Char(' ')), this);
+    report.exec();
 }
 
 // ---------------------------------------------------------------- ATC

@@ -1,0 +1,67 @@
+#include "reports/report_runner.h"
+
+#include "app/clock.h"
+#include "app/company.h"
+#include "data/database.h"
+
+#include <QSqlRecord>
+
+namespace raz {
+
+TReportRunner::TReportRunner() : m_sql(TReportSql::filePath())
+{
+}
+
+TReportRunner::TReportRunner(TReportSql sql) : m_sql(std::move(sql))
+{
+}
+
+std::unique_ptr<ReportRowSource> TReportRunner::rows(const QString& section, const TReportValues& values,
+                                                     const QString& sources, const QString& databaseName) const
+{
+    const TReportStatement s = m_sql.statement(section, values, sources, databaseName);
+    return std::make_unique<SqlRowSource>(TDatabase::instance().exec(s.sql, s.params));
+}
+
+QVariantMap TReportRunner::companyFields(const QVariant& companyId) const
+{
+    TReportValues v;
+    v.companyId = companyId;
+    QSqlQuery q = [&] {
+        const TReportStatement s = m_sql.statement(QStringLiteral("SQL General Company Report"), v, QString());
+        return TDatabase::instance().exec(s.sql, s.params);
+    }();
+    QVariantMap out;
+    if (q.next()) {
+        const QSqlRecord rec = q.record();
+        for (int i = 0; i < rec.count(); ++i)
+            if (!out.contains(rec.fieldName(i)))
+                out.insert(rec.fieldName(i), q.value(i));
+    }
+    return out;
+}
+
+TReportJob TReportRunner::job(const TReportInfo& report, const TReportValues& values, const QString& sources) const
+{
+    TReportJob job;
+    job.layout = TReportLayout::load(report.layout);
+    const QString from = sources.isEmpty() ? report.sources : sources;
+    const TReportSql sql = m_sql;
+    const QString section = report.section;
+    // The statement is checked now, so a fault shows before any output opens.
+    sql.statement(section, values, from);
+    job.rows = [sql, section, values, from]() -> std::unique_ptr<ReportRowSource> {
+        const TReportStatement s = sql.statement(section, values, from);
+        return std::make_unique<SqlRowSource>(TDatabase::instance().exec(s.sql, s.params));
+    };
+    job.context.company = companyFields(company().Id());
+    job.context.now = Clock::now();
+    job.context.params.insert(QStringLiteral("FromDate"), values.fromDate.toString(QStringLiteral("MM/dd/yyyy")));
+    job.context.params.insert(QStringLiteral("ToDate"), values.toDate.toString(QStringLiteral("MM/dd/yyyy")));
+    job.context.params.insert(QStringLiteral("SellingCmf"), values.sellingMoxCmf);
+    job.context.params.insert(QStringLiteral("DocStatus"), values.docStatus);
+    job.context.params.insert(QStringLiteral("CompanyName"), company().Name1());
+    return job;
+}
+
+} // namespace raz
