@@ -36,6 +36,9 @@ const QList<HostStore::SettingDefinition>& HostStore::settingDefinitions()
         {"atc_application_id", "968D9140-0CBA-41DE-B419-467C299581C4", Text, NoMax, "ATC application identifier the host accepts"},
         {"atc_page_lifetime", "600", 1, 86400, "seconds an ATC hand-over address stays open"},
         {"demo_password", "train1", Text, NoMax, "password the --demo seed gives the demo clerk when it adds the clerk"},
+        {"printer_status", "NNNNNNNN", Text, NoMax,
+         "status line the certificate printer answers SOH \"A\" with (Y at 2 paper out, 3 ribbon out, 6 paused,"
+         " 7/8 busy, 1/4/5 undefined: e.g. NYNNNNNN); \"silent\": no answer (fault drill)"},
     };
     return defs;
 }
@@ -92,6 +95,8 @@ void HostStore::createSchema()
         " PRIMARY KEY(cmf, user_id))",
         "CREATE TABLE IF NOT EXISTS outbox(id INTEGER PRIMARY KEY, cmf TEXT NOT NULL, user_id TEXT NOT NULL,"
         " channel TEXT NOT NULL, address TEXT NOT NULL, text TEXT NOT NULL, created INTEGER NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS printer_jobs(id INTEGER PRIMARY KEY, received INTEGER NOT NULL,"
+        " peer TEXT NOT NULL, data BLOB NOT NULL)",
     };
     for (const char* sql : statements)
         exec(QString::fromLatin1(sql));
