@@ -41,6 +41,9 @@ const QList<HostStore::SettingDefinition>& HostStore::settingDefinitions()
         {"files_folder", "", Text, NoMax, "folder of the data files served to the updater (empty: data/testhost/files beside the program)"},
         {"file_missing", "", Text, NoMax, "name of a data file the file service answers as not there (fault drill)"},
         {"file_truncated", "", Text, NoMax, "name of a data file the file service sends cut to half (fault drill)"},
+        {"printer_status", "NNNNNNNN", Text, NoMax,
+         "status line the certificate printer answers SOH \"A\" with (Y at 2 paper out, 3 ribbon out, 6 paused,"
+         " 7/8 busy, 1/4/5 undefined: e.g. NYNNNNNN); \"silent\": no answer (fault drill)"},
     };
     return defs;
 }
@@ -97,6 +100,8 @@ void HostStore::createSchema()
         " PRIMARY KEY(cmf, user_id))",
         "CREATE TABLE IF NOT EXISTS outbox(id INTEGER PRIMARY KEY, cmf TEXT NOT NULL, user_id TEXT NOT NULL,"
         " channel TEXT NOT NULL, address TEXT NOT NULL, text TEXT NOT NULL, created INTEGER NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS printer_jobs(id INTEGER PRIMARY KEY, received INTEGER NOT NULL,"
+        " peer TEXT NOT NULL, data BLOB NOT NULL)",
     };
     for (const char* sql : statements)
         exec(QString::fromLatin1(sql));

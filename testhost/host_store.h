@@ -9,7 +9,8 @@ namespace raz::testhost {
 
 // The test host's own SQLite store ("testhost.sqlite" in its data folder): companies,
 // users, tokens, tickets, terminals, sessions, messages, password resets, the outbox
-// of codes sent to users, and the host's settings.
+// of codes sent to users, the jobs the certificate printer stand-in received, and the
+// host's settings.
 class HostStore {
 public:
     struct SettingDefinition {

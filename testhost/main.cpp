@@ -9,12 +9,19 @@
 //   raz-testhost ticket  expire --data DIR [--service S]
 //   raz-testhost vehicle list|history --data DIR [--vin V]
 //   raz-testhost support-code --data DIR --user U [--date YYYY-MM-DD]
+//   raz-testhost printer jobs --data DIR
+//   raz-testhost printer show --data DIR N [--out FILE.pdf]
+//
+// serve --printer-port P also starts the certificate printer stand-in (0 = any
+// free port) and prints "printer ADDRESS:PORT" after the "listening" line.
 //
 // Passwords are read from standard input (one line), never from the command line.
 
 #include "message_service.h"
 #include "support_code_key.h"
+#include "printer_stand_in.h"
 #include "test_host.h"
+#include "zpl_renderer.h"
 
 #include "app/clock.h"
 #include "app/raz_error.h"
@@ -77,6 +84,15 @@ int serve(const QCommandLineParser& p)
         throw RazError(QStringLiteral("--address takes an IP address"));
     host.listen(address, static_cast<quint16>(port));
     out() << "listening " << host.address().toString() << ':' << host.port() << Qt::endl;
+    std::unique_ptr<PrinterStandIn> printer;
+    if (p.isSet(QStringLiteral("printer-port"))) {
+        const uint printerPort = p.value(QStringLiteral("printer-port")).toUInt(&ok);
+        if (!ok || printerPort > 65535)
+            throw RazError(QStringLiteral("--printer-port takes a number from 0 to 65535"));
+        printer = std::make_unique<PrinterStandIn>(host.store());
+        printer->listen(address, static_cast<quint16>(printerPort));
+        out() << "printer " << printer->address().toString() << ':' << printer->port() << Qt::endl;
+    }
     return QCoreApplication::exec();
 }
 
@@ -211,11 +227,41 @@ int supportCodeCommand(const QCommandLineParser& p)
     return 0;
 }
 
+// The certificate printer stand-in's jobs: listed, shown as they were sent,
+// or drawn into a PDF as the printer would print them.
+int printer(const QCommandLineParser& p, const QStringList& words)
+{
+    TestHost host(required(p, QStringLiteral("data")));
+    const QString action = words.value(1);
+    if (action == QLatin1String("jobs")) {
+        for (const PrinterStandIn::Job& j : PrinterStandIn::jobs(host.store()))
+            out() << j.id << '\t' << j.received.toUTC().toString(Qt::ISODate) << '\t' << j.peer << '\t'
+                  << j.data.size() << '\t' << ZplRenderer::labelCount(j.data) << '\n';
+        return 0;
+    }
+    if (action == QLatin1String("show") && words.size() == 3) {
+        bool ok = false;
+        const qint64 id = words[2].toLongLong(&ok);
+        if (!ok)
+            throw RazError(QStringLiteral("printer show takes a job number"));
+        const PrinterStandIn::Job j = PrinterStandIn::job(host.store(), id);
+        const QString pdf = p.value(QStringLiteral("out"));
+        if (pdf.isEmpty()) {
+            out().flush();
+            std::fwrite(j.data.constData(), 1, size_t(j.data.size()), stdout);
+            return 0;
+        }
+        ZplRenderer::toPdf(j.data, pdf);
+        return 0;
+    }
+    throw RazError(QStringLiteral("printer takes jobs, or show N [--out FILE.pdf]"));
+}
+
 // Serving renders NMVTIS reports, whose text needs fonts: a GUI application,
 // on the off-screen platform unless one is chosen. Other commands need none.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
 {
-    if (argc > 1 && qstrcmp(argv[1], "serve") == 0) {
+    if (argc > 1 && (qstrcmp(argv[1], "serve") == 0 || qstrcmp(argv[1], "printer") == 0)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         return std::make_unique<QGuiApplication>(argc, argv);
@@ -233,7 +279,7 @@ int main(int argc, char** argv)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("The RAZ test host"));
     p.addHelpOption();
-    p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("serve | user | company | message | setting | outbox | ticket | vehicle | support-code"));
+    p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("serve | user | company | message | setting | outbox | ticket | vehicle | support-code | printer"));
     p.addOptions({
         {QStringLiteral("data"), QStringLiteral("Data folder of the host."), QStringLiteral("DIR")},
         {QStringLiteral("address"), QStringLiteral("Address to listen on."), QStringLiteral("A"), QStringLiteral("127.0.0.1")},
@@ -247,6 +293,9 @@ int main(int argc, char** argv)
         {QStringLiteral("service"), QStringLiteral("Service of the tickets (all when not given)."), QStringLiteral("S")},
         {QStringLiteral("vin"), QStringLiteral("VIN of a vehicle."), QStringLiteral("V")},
         {QStringLiteral("date"), QStringLiteral("Day of a support code (today when not given)."), QStringLiteral("YYYY-MM-DD")},
+        {QStringLiteral("printer-port"), QStringLiteral("Port of the certificate printer stand-in (0 = any free port)."),
+         QStringLiteral("P")},
+        {QStringLiteral("out"), QStringLiteral("File a printer job is drawn into (PDF)."), QStringLiteral("FILE")},
     });
     p.process(app);
     const QStringList words = p.positionalArguments();
@@ -270,6 +319,8 @@ int main(int argc, char** argv)
             return vehicle(p, words.value(1));
         if (command == QLatin1String("support-code"))
             return supportCodeCommand(p);
+        if (command == QLatin1String("printer"))
+            return printer(p, words);
         std::fprintf(stderr, "%s\n", qPrintable(p.helpText()));
         return 2;
     } catch (const std::exception& e) {

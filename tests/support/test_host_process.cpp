@@ -15,23 +15,32 @@ TestHostProcess::TestHostProcess(const QString& program, const Options& options)
                      QStringLiteral("0")};
     if (options.demo)
         args << QStringLiteral("--demo");
+    if (options.printer)
+        args << QStringLiteral("--printer-port") << QStringLiteral("0");
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(m_program, args);
     if (!m_process.waitForStarted(10000))
         throw std::runtime_error("cannot start " + m_program.toStdString());
-    // The first line says where it listens: "listening 127.0.0.1:PORT".
+    // The first line says where it listens: "listening 127.0.0.1:PORT"; each
+    // extra listener follows with its name ("printer 127.0.0.1:PORT").
     QDeadlineTimer deadline(20000);
-    QByteArray line;
-    while (!m_process.canReadLine()) {
-        if (deadline.hasExpired() || m_process.state() != QProcess::Running
-            || !m_process.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
-            throw std::runtime_error("raz-testhost did not report its port");
-    }
-    line = m_process.readLine().trimmed();
-    const qsizetype colon = line.lastIndexOf(':');
-    if (!line.startsWith("listening ") || colon < 0)
-        throw std::runtime_error("unexpected first line from raz-testhost: " + line.toStdString());
-    m_port = static_cast<quint16>(line.mid(colon + 1).toUInt());
+    const auto nextLine = [&] {
+        while (!m_process.canReadLine()) {
+            if (deadline.hasExpired() || m_process.state() != QProcess::Running
+                || !m_process.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+                throw std::runtime_error("raz-testhost did not report its port");
+        }
+        return m_process.readLine().trimmed();
+    };
+    const auto portOf = [](const QByteArray& line, const char* name) {
+        const qsizetype colon = line.lastIndexOf(':');
+        if (!line.startsWith(QByteArray(name) + ' ') || colon < 0)
+            throw std::runtime_error("unexpected line from raz-testhost: " + line.toStdString());
+        return static_cast<quint16>(line.mid(colon + 1).toUInt());
+    };
+    m_port = portOf(nextLine(), "listening");
+    if (options.printer)
+        m_printerPort = portOf(nextLine(), "printer");
 }
 
 TestHostProcess::~TestHostProcess()

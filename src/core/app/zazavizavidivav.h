@@ -84,6 +84,8 @@ public:
 
     // Folders.
     const QString& ExePath() const { return m_exePath; }
+    // The executable file (its name gives the settings files their first letters).
+    const QString& ExeFile() const { return m_exeFile; }
     const QString& DataRoot() const { return m_dataRoot; }
     const QString& BasePath() const { return m_basePath; }
     const QString& DataPath() const { return m_dataPath; }

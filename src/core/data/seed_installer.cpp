@@ -79,7 +79,7 @@ QStringList TSeedInstaller::install(const QString& shippedFolder, const QString&
     if (!shipped.exists())
         return installed;
     const QStringList tablesFolder = tablesFolderSeeds(shippedFolder);
-    for (const QString& name : shipped.entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name)) {
+    for (const QString& name : shipped.entryList({QStringLiteral("*.csv"), QStringLiteral("*.zpp")}, QDir::Files, QDir::Name)) {
         const QString from = shipped.filePath(name);
         QString to = findFileNoCase(tblsPath, name);
         const bool existed = !to.isEmpty();

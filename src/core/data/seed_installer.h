@@ -5,8 +5,9 @@
 
 namespace raz {
 
-// Installs the seed files shipped with the program (data/tbls/*.csv) into the
-// tables folder, where the dictionary module looks for them.
+// Installs the seed files shipped with the program (data/tbls/*.csv) and the
+// certificate templates (data/tbls/*.zpp) into the tables folder, where the
+// dictionary module and the certificate printing look for them.
 //
 // A seed is copied when the tables folder has none of that name, or when the
 // shipped file differs and is newer than the installed one (a seed changed

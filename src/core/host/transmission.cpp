@@ -14,6 +14,7 @@
 #include "host/record_fields.h"
 #include "host/recovery_list.h"
 #include "maintenance/lookup_codes.h"
+#include "printing/print_after_transmission.h"
 #include <QSet>
 #include <optional>
 
@@ -361,7 +362,7 @@ TSendResult::Outcome TTransmission::sendRegistration(const QString& control, boo
             set(regt, QStringLiteral("LienCheck"), QString());
             post(regt);
         }
-        printDocuments(control, batch);
+        printDocuments(batch);
     } else if (exchange.lastResult() == TdmHost::Lost) {
         putOnRecoveryList(control, messages);
         return Outcome::ReplyLost;
@@ -481,40 +482,13 @@ bool TTransmission::inventoryLoop(const QString& control, bool batch, QStringLis
     }
 }
 
-void TTransmission::printDocuments(const QString& control, bool batch)
+void TTransmission::printDocuments(bool batch)
 {
-    TDataSet& regt = *m_regt;
-    const QString kind = text(regt, QStringLiteral("PlateTagCode")).toUpper();
-    // Which documents a plate kind calls for is lookup data: group TRANSDOCS,
-    // Flag1 at central-inventory companies, Flag2 at dealer-inventory companies.
-    const QStringList due = LookupCodes::flag(QStringLiteral("TRANSDOCS"), kind,
-                                              m_settings.companyKind == QLatin1String("D") ? 2 : 1)
-                                .split(QLatin1Char(','), Qt::SkipEmptyParts);
-    const auto isDue = [&](int code) { return due.contains(QString::number(code)); };
-    if (m_settings.pullTicket && isDue(32))
-        m_printer.printDocument(control, 32);
-    if (isDue(35))
-        m_printer.printDocument(control, 35);
-    if (text(regt, QStringLiteral("OwnExempt")) == QLatin1String("A"))
-        m_printer.printDocument(control, 26);
-    if (isDue(27))
-        m_printer.printDocument(control, 27);
-    if (isDue(25) && text(regt, QStringLiteral("VehAxle")) == QLatin1String("Y"))
-        m_printer.printDocument(control, 25);
-    if (!isDue(38))
-        return;
-    m_printer.printDocument(control, 38);
-    if (batch)
-        return;
-    for (;;) {
-        const Prompt::Button answer = Prompt::current().ask(
-            Prompt::Kind::Question, QStringLiteral("Was the Registration Certificate printing successful?"),
-            Prompt::Yes | Prompt::No | Prompt::Cancel, Prompt::Yes);
-        if (answer != Prompt::No)
-            return;
-        if (NotPrinted())
-            m_printer.printDocument(control, 38);
-    }
+    AfterTransmissionOptions options;
+    options.pullTicketPrint = m_settings.pullTicket;
+    options.inventoryMode = m_settings.companyKind == QLatin1String("D") ? QLatin1Char('D') : QLatin1Char('C');
+    PrintAfterTransmission(TransmittedRegistration::from(*m_regt), batch, m_printer, [this] { return NotPrinted(); },
+                           options);
 }
 
 bool TTransmission::NotPrinted(QStringList* messages)
@@ -528,6 +502,8 @@ bool TTransmission::NotPrinted(QStringList* messages)
     const QString status = text(regt, QStringLiteral("TransactionStatus"));
     const QString description = text(regt, QStringLiteral("MOXL1"));
     set(regt, QStringLiteral("TransType"), QStringLiteral("PNDR"));
+    set(regt, QStringLiteral("Version"), m_settings.version);
+    post(regt);
     QStringList lines;
     TRecordExchange exchange(m_host, m_settings);
     const bool accepted = exchange.sendRegistration(regt, &lines);

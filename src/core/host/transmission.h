@@ -84,7 +84,7 @@ private:
     bool consent(const QString& control, bool batch);
     void lookUpCustomers(bool batch);
     bool inventoryLoop(const QString& control, bool batch, QStringList& messages);
-    void printDocuments(const QString& control, bool batch);
+    void printDocuments(bool batch);
     bool locate(TDataSet& ds, const QString& key, const QString& value);
     static bool zipInState(const QString& zip, const QString& state);
 

@@ -1,5 +1,7 @@
 #include "transmission_fixture.h"
 
+#include "support/queued_prompt.h"
+
 namespace raz::test {
 namespace {
 
@@ -261,25 +263,6 @@ TEST_F(TransmissionTest, DealerInventoryPlateIsConfirmedOrReplaced)
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("PLATE")) && messages.last().endsWith(QStringLiteral("RETURNED TO INVENTORY")))
         << messages.join('|').toStdString();
 }
-
-// Answers questions from a queue, then with the default button.
-class QueuedPrompt : public Prompt {
-public:
-    explicit QueuedPrompt(std::deque<Button> answers) : m_answers(std::move(answers)) {}
-    Button ask(Kind, const QString& text, Buttons, Button defaultButton) override
-    {
-        asked << text;
-        if (m_answers.empty())
-            return defaultButton;
-        const Button b = m_answers.front();
-        m_answers.pop_front();
-        return b;
-    }
-    QStringList asked;
-
-private:
-    std::deque<Button> m_answers;
-};
 
 TEST_F(TransmissionTest, CertificateIsReprintedAfterTheHostAllowsIt)
 {
