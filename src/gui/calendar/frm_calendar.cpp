@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QSplitter>
 #include <QTabWidget>
@@ -56,8 +57,7 @@ TfrmCalendar::TfrmCalendar(TdmdPIM& pim, QWidget* parent) : TCustomChildForm(par
                 mainHelp->trigger();
     });
     m_toolBar->addSeparator();
-    addAction(QStringLiteral("actExit"), QStringLiteral("E&xit"), QKeySequence(QStringLiteral("Ctrl+X")), nullptr);
-    connect(action(QStringLiteral("actExit")), &QAction::triggered, this, &QWidget::close);
+    addAction(QStringLiteral("actExit"), QStringLiteral("E&xit"), QKeySequence(QStringLiteral("Ctrl+X")), &TfrmCalendar::exit);
 
     m_picker = new QCalendarWidget(this);
     m_picker->setObjectName(QStringLiteral("calMonth"));
@@ -76,6 +76,16 @@ TfrmCalendar::TfrmCalendar(TdmdPIM& pim, QWidget* parent) : TCustomChildForm(par
     m_pages->addTab(m_day, QStringLiteral("D&ay"));
     m_pages->addTab(m_week, QStringLiteral("W&eek"));
     m_pages->addTab(m_month, QStringLiteral("M&onth"));
+    // The main window's menus take Alt+E and Alt+O: the pages also answer to Ctrl+1, 2, 3.
+    for (int i = 0; i < 3; ++i) {
+        auto* pick = new QAction(this);
+        pick->setObjectName(QStringLiteral("actPage%1").arg(i + 1));
+        pick->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)));
+        pick->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        QWidget::addAction(pick);
+        connect(pick, &QAction::triggered, this, [this, i] { showPage(Page(i)); });
+        m_pages->setTabToolTip(i, QStringLiteral("Ctrl+%1").arg(i + 1));
+    }
     for (TScheduleView* v : {static_cast<TScheduleView*>(m_day), static_cast<TScheduleView*>(m_week),
                              static_cast<TScheduleView*>(m_month)}) {
         v->setSchedule(schedule);
@@ -345,6 +355,15 @@ void TfrmCalendar::step(int direction)
         break;
     }
     }
+}
+
+void TfrmCalendar::exit()
+{
+    // Inside the main window the frame goes with the window, not only its contents.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->close();
+    else
+        close();
 }
 
 void TfrmCalendar::previous()

@@ -56,6 +56,7 @@ public:
     void print();
     void previous();
     void next();
+    void exit();
     // The printed pages of the day view (48 rows each).
     QList<QImage> printPages(const QSize& pageSize = QSize(1240, 1600)) const;
 

@@ -213,7 +213,8 @@ TEST_F(CalendarWindow, PreviousAndNextStepEachView)
     EXPECT_EQ(window->firstSelected(), QDate(2026, 3, 1));
     EXPECT_EQ(window->datePicker()->selectedDate(), QDate(2026, 3, 1)) << "the month calendar follows";
 
-    window->showPage(TfrmCalendar::WeekPage);
+    QTest::keyClick(window->dayView(), Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(window->page(), TfrmCalendar::WeekPage);
     window->next();
     EXPECT_EQ(window->firstSelected(), QDate(2026, 3, 8));
 
