@@ -278,7 +278,9 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("raz-testhost"));
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("The RAZ test host"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(RAZ_VERSION));
     p.addHelpOption();
+    p.addVersionOption();
     p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("serve | user | company | message | setting | outbox | ticket | vehicle | support-code | printer"));
     p.addOptions({
         {QStringLiteral("data"), QStringLiteral("Data folder of the host."), QStringLiteral("DIR")},

@@ -15,6 +15,7 @@
 #include "gui/app/startup_probe.h"
 #include "gui/app/welcome_setup.h"
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -42,8 +43,37 @@ CommandLine parse(const QStringList& args)
 
 } // namespace
 
+// --help and --version answer on standard output without a display.
+int answerInfoOption(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--version") {
+            std::printf("raz %s\n", RAZ_VERSION);
+            return 0;
+        }
+        if (a == "--help" || a == "-h") {
+            std::printf("Usage: raz [AUTO] [--data-root DIR]\n"
+                        "The RAZ desktop client for electronic vehicle registration.\n\n"
+                        "Options:\n"
+                        "  AUTO              started with the desktop session (no splash unless \"Load with Windows\" is on)\n"
+                        "  --data-root DIR   the data root (default: $RAZ_DATA_ROOT, else $XDG_DATA_HOME/raz)\n"
+                        "  --startup-probe   report when the login dialog shows, then end\n"
+                        "  --help            show this help\n"
+                        "  --version         show the version\n\n"
+                        "Environment:\n"
+                        "  RAZ_DATA_ROOT     the data root when --data-root is not given\n"
+                        "  RAZ_VPIC_DB       the vPIC database of the local VIN decoder\n");
+            return 0;
+        }
+    }
+    return -1;
+}
+
 int main(int argc, char** argv)
 {
+    if (const int rc = answerInfoOption(argc, argv); rc >= 0)
+        return rc;
     raz::StartupProbe::markLaunch();
     raz::RazApplication qapp(argc, argv);
     const CommandLine cmd = parse(qapp.arguments());

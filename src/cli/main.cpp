@@ -77,8 +77,12 @@ int main(int argc, char** argv)
 
     QStringList args = app.arguments().mid(1);
     auto& commands = raz::cli::registry();
+    if (!args.isEmpty() && args.first() == QLatin1String("--version"))
+        args.first() = QStringLiteral("version");
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("help")) {
-        out << "usage: raz-cli COMMAND [--data-root DIR] ...\n";
+        out << "usage: raz-cli COMMAND [--data-root DIR] ...\n"
+               "The RAZ client's core without windows: set up a data root and companies, sign on,\n"
+               "send, decode VINs, check rule files. Commands:\n";
         for (auto it = commands.cbegin(); it != commands.cend(); ++it)
             out << "  " << it.key() << ' ' << it->usage << '\n';
         return args.isEmpty() ? 2 : 0;

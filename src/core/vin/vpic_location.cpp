@@ -1,5 +1,8 @@
 #include "vin/vpic_location.h"
 
+#include "app/install_layout.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -20,6 +23,11 @@ QString VpicLocation::databasePath(const QString& tablesFolder)
         const QString inTables = QDir(tablesFolder).filePath(fileName());
         if (QFileInfo::exists(inTables))
             return inTables;
+    }
+    if (QCoreApplication::instance()) {
+        const QString packaged = InstallLayout(QCoreApplication::applicationDirPath()).packagedVpic(fileName());
+        if (QFileInfo::exists(packaged))
+            return packaged;
     }
     return QDir(cacheFolder()).filePath(fileName());
 }

@@ -13,7 +13,8 @@ public:
 
     // The database to open, in this order: the environment variable RAZ_VPIC_DB
     // when set; the file in tablesFolder when one is given and the file is there;
-    // the cache that scripts/setup.d/vpic fills.
+    // the data package raz-vpic-data (share/raz/vpic/ under the program's
+    // prefix) when installed; the cache that scripts/setup.d/vpic fills.
     static QString databasePath(const QString& tablesFolder = QString());
 
     // The cache: $XDG_CACHE_HOME/raz/vpic (default ~/.cache/raz/vpic).

@@ -94,17 +94,31 @@ QString DefaultPrinter::printLines(const QStringList& lines, const QString& docu
 
 QString DefaultPrinter::printImage(const QImage& image, const QString& documentName)
 {
+    return printImages({image}, documentName);
+}
+
+QString DefaultPrinter::printImages(const QList<QImage>& pages, const QString& documentName)
+{
     PrintJob job(documentName);
     const QRect& page = job.page;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            job.printer->newPage();
+        drawScaled(job.painter, page, pages[i]);
+    }
+    job.painter.end();
+    return job.pdf;
+}
+
+void DefaultPrinter::drawScaled(QPainter& painter, const QRect& page, const QImage& image)
+{
     const bool portrait = page.height() >= page.width();
     QSize target = image.size();
     if (portrait)
         target = QSize(page.width(), image.width() > 0 ? int(qint64(image.height()) * page.width() / image.width()) : 0);
     else
         target = QSize(image.height() > 0 ? int(qint64(image.width()) * page.height() / image.height()) : 0, page.height());
-    job.painter.drawImage(QRect(QPoint(0, 0), target), image);
-    job.painter.end();
-    return job.pdf;
+    painter.drawImage(QRect(QPoint(0, 0), target), image);
 }
 
 } // namespace raz

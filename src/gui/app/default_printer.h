@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
+
+class QPainter;
+class QRect;
 #include <QString>
 #include <QStringList>
 
@@ -17,9 +21,14 @@ public:
     // A picture scaled to the page: to the page width on a portrait page, else
     // to the page height, keeping its proportions.
     static QString printImage(const QImage& image, const QString& documentName);
+    // Pictures, one a page, each scaled like printImage, in one job.
+    static QString printImages(const QList<QImage>& pages, const QString& documentName);
 
     // The folder PDFs go to when there is no printer.
     static QString pdfFolder();
+
+private:
+    static void drawScaled(QPainter& painter, const QRect& page, const QImage& image);
 };
 
 } // namespace raz

@@ -9,6 +9,7 @@
 #include "gui/app/dmd_hub.h"
 #include "gui/app/frm_parent.h"
 #include "gui/app/login_dialog.h"
+#include "gui/calendar/calendar_module.h"
 #include "gui/host/host_link_windows.h"
 #include "gui/maintenance/frm_options.h"
 #include "gui/maintenance/maintenance_windows.h"
@@ -32,6 +33,7 @@ TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* par
                                          m_linkWindows.get())),
       m_ddv(std::make_unique<TdmDDV>()), m_loginDialog(std::make_unique<TLoginDialog>()),
       m_login(std::make_unique<TLoginLogic>(*m_link, companies, *m_loginDialog)),
+      m_calendar(std::make_unique<TCalendarModule>()),
       m_transactions(std::make_unique<TTransactionModule>(*m_link)), m_hub(std::make_unique<TdmdHub>()),
       m_window(std::make_unique<TfrmParent>())
 {
@@ -47,6 +49,7 @@ TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* par
     registerTransactionWindows(*m_hub);
     registerMaintenanceWindows(*m_hub, *m_ddv);
     registerReportWindows(*m_hub, m_window.get());
+    m_calendar->attach(*m_hub, m_window.get());
     // The questions of a sending run and the choice among customers found are the list windows' dialogs.
     m_transmissionDialogs = std::make_unique<TDesktopTransmissionDialogs>(m_window.get());
     m_transactions->setDialogs(m_transmissionDialogs.get());
@@ -101,6 +104,7 @@ TDesktopSession::~TDesktopSession()
     // the modules; then the modules in the reverse order of their creation.
     m_window.reset();
     m_hub.reset();
+    m_calendar.reset();
     m_ddv->setGateway(nullptr); // the gateway goes with the transaction module
     m_transactions.reset();
     TCustomRazForm::setCustomizer({});

@@ -7,6 +7,7 @@
 
 namespace raz {
 
+class TCalendarModule;
 class TdmDDV;
 class TdmdHub;
 class TfrmParent;
@@ -46,6 +47,7 @@ private:
     std::unique_ptr<TdmDDV> m_ddv;
     std::unique_ptr<TLoginDialog> m_loginDialog;
     std::unique_ptr<TLoginLogic> m_login;
+    std::unique_ptr<TCalendarModule> m_calendar;
     std::unique_ptr<TTransactionModule> m_transactions;
     std::unique_ptr<TDesktopTransmissionDialogs> m_transmissionDialogs;
     std::unique_ptr<TdmdHub> m_hub;

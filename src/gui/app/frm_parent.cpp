@@ -1,5 +1,7 @@
 #include "gui/app/frm_parent.h"
 
+#include "app/install_layout.h"
+
 #include "ui_frm_parent.h"
 
 #include "app/support_links.h"
@@ -17,6 +19,7 @@
 #include "gui/app/raz_application.h"
 
 #include <QApplication>
+#include <QUrl>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -163,7 +166,19 @@ void TfrmParent::setUpActions()
     ui->actAbout->setIcon(TImageList::icon(17));
     ui->actExit->setIcon(TImageList::icon(18));
     ui->actOptions->setIcon(TImageList::icon(21));
-    connect(ui->actHelp, &QAction::triggered, this, [this] { openSetting(app().url(QStringLiteral("HelpURL"))); });
+    // The first Help item opens the installed user guide (the help link when there is none).
+    const QString guide = InstallLayout(app().ExePath()).docFile(QStringLiteral("user-guide.html"));
+    connect(ui->actHelp, &QAction::triggered, this, [this, guide] {
+        openSetting(guide.isEmpty() ? app().url(QStringLiteral("HelpURL")) : QUrl::fromLocalFile(guide).toString());
+    });
+    // Items whose links the settings leave empty are hidden; the release notes
+    // fall back to the installed NEWS.
+    const QString news = InstallLayout(app().ExePath()).docFile(QStringLiteral("NEWS"));
+    ui->actSupportWeb->setVisible(!app().url(QStringLiteral("SupportURL")).isEmpty());
+    ui->actEmail->setVisible(!app().url(QStringLiteral("ContactURL")).isEmpty());
+    ui->actLiveChat->setVisible(!projectText("ChatURL").isEmpty());
+    ui->actReleaseNotes->setVisible(!projectText("ReleaseNotesURL").isEmpty() || !news.isEmpty());
+    ui->actHelp->setVisible(!guide.isEmpty() || !app().url(QStringLiteral("HelpURL")).isEmpty());
     connect(ui->actSupportWeb, &QAction::triggered, this, [this] {
         QString url = app().url(QStringLiteral("SupportURL"));
         if (url.isEmpty())
@@ -184,6 +199,8 @@ void TfrmParent::setUpActions()
         const QString base = projectText("ReleaseNotesURL");
         if (!base.isEmpty())
             openSetting(base + QStringLiteral("/HELP/ORBEX") + QStringLiteral("0412") + QStringLiteral("_CL.PDF"));
+        else if (const QString notes = InstallLayout(app().ExePath()).docFile(QStringLiteral("NEWS")); !notes.isEmpty())
+            openSetting(QUrl::fromLocalFile(notes).toString());
     });
     connect(ui->actAbout, &QAction::triggered, this, &TfrmParent::showAbout);
 
