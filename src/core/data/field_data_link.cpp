@@ -106,7 +106,7 @@ bool TFieldDataLink::editing() const
 bool TFieldDataLink::canModify() const
 {
     TField* f = field();
-    return f && !f->readOnly() && dataSet()->canModify() && m_source->enabled();
+    return f && !f->readOnly() && dataSet()->canModify() && m_source->enabled() && !m_source->readOnly();
 }
 
 bool TFieldDataLink::edit()

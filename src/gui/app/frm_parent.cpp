@@ -8,13 +8,16 @@
 #include "app/raz_error.h"
 #include "app/zazavizavidivav.h"
 #include "gui/app/about_dialog.h"
+#include "gui/app/availability.h"
 #include "gui/app/default_printer.h"
 #include "gui/app/hover_link.h"
 #include "gui/app/image_list.h"
 #include "gui/app/menu_builder.h"
 #include "gui/app/navigation_pane.h"
 #include "gui/app/raz_application.h"
+#include "gui/app/window_placement.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -193,7 +196,7 @@ void TfrmParent::setUpActions()
     // Ctrl+Q puts the focus into the active child window.
     auto* focusChild = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
     connect(focusChild, &QShortcut::activated, this, [this] {
-        if (QMdiSubWindow* w = ui->mdiMain->activeSubWindow())
+        if (QMdiSubWindow* w = ui->mdiMain->activeSubWindow(); w && w->widget())
             w->widget()->setFocus(Qt::ShortcutFocusReason);
     });
 }
@@ -258,6 +261,7 @@ void TfrmParent::BuildMenus(const MenuLayout& layout)
         m_messageItem = builder.messageItem();
     for (const QString& problem : layout.problems)
         app().LogError(problem, QStringLiteral("BuildMenus"));
+    refreshAvailability();
     ui->nvpMain->setVisible(!ui->nvpMain->pages().isEmpty());
     if (!ui->nvpMain->pages().isEmpty())
         ui->nvpMain->showPage(ui->nvpMain->pages().first());
@@ -325,7 +329,13 @@ TCustomChildForm* TfrmParent::OpenChild(const QString& action, const QString& wi
         QMdiSubWindow* sub = ui->mdiMain->addSubWindow(form);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowIcon(form->windowIcon());
+        sub->setObjectName(windowClass + QStringLiteral("Frame"));
+        // Where the clerk left this window last time; maximised at first.
+        sub->installEventFilter(this);
+        TWindowPlacement::restore(sub, windowClass);
         connect(form, &QObject::destroyed, this, &TfrmParent::updateWindowCommands);
+        // However the window went, its frame goes too: never an empty shell.
+        connect(form, &QObject::destroyed, sub, [sub] { sub->deleteLater(); });
     }
     TCustomChildForm* form = slot;
     QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
@@ -476,6 +486,7 @@ void TfrmParent::changeUserCompany()
 void TfrmParent::refreshAfterSignOn()
 {
     refreshStatus();
+    refreshAvailability();
     for (TNavigationPage* page : ui->nvpMain->pages()) {
         for (QToolButton* b : page->buttons()) {
             if (stripAmp(b->text()) == QLatin1String("Accounting"))
@@ -483,6 +494,32 @@ void TfrmParent::refreshAfterSignOn()
         }
     }
     RefreshNavigation();
+}
+
+void TfrmParent::setAvailabilityCheck(AvailabilityCheck check)
+{
+    m_availability = std::move(check);
+    refreshAvailability();
+}
+
+void TfrmParent::refreshAvailability()
+{
+    for (const auto& [action, component] : m_registry.entries()) {
+        const QString why = m_availability ? m_availability(action) : notInThisVersion();
+        if (auto* a = qobject_cast<QAction*>(component))
+            setAvailable(a, why.isEmpty(), why);
+        else if (auto* b = qobject_cast<QAbstractButton*>(component))
+            setAvailable(b, why.isEmpty(), why);
+    }
+    setAvailable(ui->actOptions, bool(m_services.showOptions), QStringLiteral("The options window is not part of this version yet."));
+    const auto link = [](QAction* a, const QString& address) {
+        setAvailable(a, !address.trimmed().isEmpty(), QStringLiteral("No address is set up for this link."));
+    };
+    link(ui->actHelp, app().url(QStringLiteral("HelpURL")));
+    link(ui->actSupportWeb, app().url(QStringLiteral("SupportURL")));
+    link(ui->actEmail, app().url(QStringLiteral("ContactURL")));
+    link(ui->actLiveChat, projectText("ChatURL"));
+    link(ui->actReleaseNotes, projectText("ReleaseNotesURL"));
 }
 
 void TfrmParent::refreshStatus()
@@ -636,8 +673,11 @@ bool TfrmParent::eventFilter(QObject* watched, QEvent* event)
         printScreen();
         return true;
     }
+    if (event->type() == QEvent::Close)
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && sub->widget() && sub->mdiArea() == ui->mdiMain)
+            TWindowPlacement::save(sub, QString::fromLatin1(sub->widget()->metaObject()->className()));
     if (watched == ui->pnlFocus && event->type() == QEvent::FocusIn) {
-        if (QMdiSubWindow* w = ui->mdiMain->activeSubWindow())
+        if (QMdiSubWindow* w = ui->mdiMain->activeSubWindow(); w && w->widget())
             w->widget()->setFocus(Qt::TabFocusReason);
     }
     return TCustomParentForm::eventFilter(watched, event);
@@ -650,8 +690,17 @@ void TfrmParent::changeEvent(QEvent* event)
         QTimer::singleShot(0, this, &QWidget::hide);
 }
 
+void TfrmParent::showPlaced()
+{
+    TWindowPlacement::restore(this, objectName());
+}
+
 void TfrmParent::closeEvent(QCloseEvent* event)
 {
+    TWindowPlacement::save(this, objectName());
+    for (QMdiSubWindow* sub : ui->mdiMain->subWindowList())
+        if (sub->widget())
+            TWindowPlacement::save(sub, QString::fromLatin1(sub->widget()->metaObject()->className()));
     m_overnight.stop();
     m_trayCycle.stop();
     TCustomParentForm::closeEvent(event);

@@ -14,12 +14,16 @@
 #include "gui/controls/cdv_page_control.h"
 #include "gui/forms/form_actions.h"
 #include "gui/forms/link_menu.h"
+#include "gui/forms/send_result_dialog.h"
 #include "transactions/host_requests.h"
 #include "validation/cdv.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QMouseEvent>
 #include <QToolBar>
 
@@ -183,9 +187,12 @@ void TCustomEntryForm::PrepareNewRecord(bool& confirmed)
         ShowMessages();
 }
 
-bool TCustomEntryForm::TransmitControls(const QStringList&)
+TSendOutcome TCustomEntryForm::TransmitControls(const QStringList& controls)
 {
-    return true;
+    TSendOutcome out;
+    out.ran = true;
+    out.accepted = controls;
+    return out;
 }
 
 bool TCustomEntryForm::CheckReady()
@@ -495,19 +502,31 @@ void TCustomEntryForm::Transmit()
     ui->lbErrors->clear();
     postPending();
     const QStringList controls = tickedControls();
-    if (TransmitControls(controls) && !controls.isEmpty()) {
-        for (const QString& c : controls)
-            if (const int row = entryRow(c); row >= 0)
-                dropEntry(ui->WorkList->item(row));
-        if (ui->WorkList->count() == 0) {
-            close();
-            return;
-        }
-        selectEntry(0);
-        ShowRecord(ui->WorkList->item(0)->text());
+    const TSendOutcome outcome = TransmitControls(controls);
+    if (!outcome.ran || controls.isEmpty()) {
+        ShowMessages();
         return;
     }
-    ShowMessages();
+    // The result first, then the accepted records leave; refused and failed
+    // ones stay with the host's reasons in the message pane.
+    if (!outcome.resultText.isEmpty())
+        TSendResultDialog::showResult(this, outcome.resultText, outcome.accepted.size() == controls.size());
+    for (const QString& c : outcome.accepted)
+        if (const int row = entryRow(c); row >= 0)
+            dropEntry(ui->WorkList->item(row));
+    if (ui->WorkList->count() == 0) {
+        close();
+        return;
+    }
+    int row = 0;
+    for (const QString& c : controls)
+        if (const int r = entryRow(c); r >= 0) {
+            row = r;
+            break;
+        }
+    selectEntry(row);
+    ShowRecord(ui->WorkList->item(row)->text());
+    updateActions();
 }
 
 void TCustomEntryForm::SubmitDocuments()
@@ -544,11 +563,38 @@ void TCustomEntryForm::updateActions()
 {
     TDataSet* t = table();
     const bool editing = t && t->inEditMode();
+    const bool locked = t && t->active() && !t->isEmpty() && RecordLocked();
+    applyLock(locked);
     m_actNew->setEnabled(true);
-    m_actSave->setEnabled(editing);
+    m_actSave->setEnabled(editing && !locked);
     m_actCancel->setEnabled(editing);
     m_actDelete->setEnabled(true);
     m_actRemove->setEnabled(ui->WorkList->count() >= 2 && t && t->active() && !t->isEmpty());
+}
+
+void TCustomEntryForm::applyLock(bool locked)
+{
+    if (locked == m_locked)
+        return;
+    m_locked = locked;
+    m_dataSource->setReadOnly(locked);
+    // Edits turn read-only through the data source; choices cannot, so they
+    // are disabled, and only those this lock disabled come back.
+    static constexpr const char* LockedHere = "razLockedHere";
+    for (QWidget* w : ui->pnlEntryArea->findChildren<QWidget*>()) {
+        const bool choice = qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)
+            || (qobject_cast<QAbstractButton*>(w) && static_cast<QAbstractButton*>(w)->isCheckable());
+        if (!choice)
+            continue;
+        if (locked && w->isEnabled()) {
+            w->setProperty(LockedHere, true);
+            w->setEnabled(false);
+        } else if (!locked && w->property(LockedHere).toBool()) {
+            w->setProperty(LockedHere, QVariant());
+            w->setEnabled(true);
+        }
+    }
+    ui->lblStatus->setToolTip(locked ? QStringLiteral("The host accepted this record: it can no longer be changed.") : QString());
 }
 
 // ---------------------------------------------------------------- window

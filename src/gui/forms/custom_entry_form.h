@@ -26,6 +26,16 @@ class TDataSet;
 class TDataSource;
 class TLinkMenu;
 
+// What a sending run did: whether anything was sent (false: refused before
+// sending, nothing to report), the controls the host accepted, the run's own
+// messages (host unreachable ...) and the text a person reads about it.
+struct TSendOutcome {
+    bool ran = false;
+    QStringList accepted;
+    QStringList messages;
+    QString resultText;
+};
+
 // The base of the transaction entry windows: a work list of control numbers
 // on the left (a tick: ready to send), one record at a time on the right,
 // bound to a validation engine that checks every field as it is typed, the
@@ -73,8 +83,8 @@ public:
     // Fills the record New appended; clear confirmed to refuse it. When
     // confirmed, the record's messages are shown.
     virtual void PrepareNewRecord(bool& confirmed);
-    // Sends the ticked control numbers; true when they were handed over.
-    virtual bool TransmitControls(const QStringList& controls);
+    // Sends the ticked control numbers and tells what became of them.
+    virtual TSendOutcome TransmitControls(const QStringList& controls);
     // ValidateRecord, and the selected entry's tick set to the result.
     virtual bool CheckReady();
     virtual bool ValidateRecord() { return true; }
@@ -83,6 +93,9 @@ public:
     // Fills the work list from control=TRUE/FALSE pairs; none means New.
     virtual void LoadWorkList(const std::optional<QStringList>& pairs);
     virtual void AddToWorkList(const QString& control);
+    // A record the host accepted: shown read-only, changed only through the
+    // back-out road. False in the base.
+    virtual bool RecordLocked() const { return false; }
     // The key field's value; empty without a key field.
     virtual QString CurrentKeyValue() const;
 
@@ -143,6 +156,8 @@ private:
     QListWidgetItem* addEntry(const QString& control, bool ticked);
     // Takes an entry off the list without showing another record.
     void dropEntry(QListWidgetItem* item);
+    // Read-only controls (and disabled choice controls) while the record is locked.
+    void applyLock(bool locked);
 
     std::unique_ptr<Ui::TCustomEntryForm> ui;
     QPointer<QObject> m_engine; // the TCDV
@@ -162,6 +177,7 @@ private:
     bool m_shown = false;
     bool m_ddvFeedback = false;
     bool m_alwaysCanSend = false;
+    bool m_locked = false;
 };
 
 } // namespace raz

@@ -43,10 +43,16 @@ public:
     bool ValidateRecord() override { return engine()->GetErrors(nullptr); }
     void GoNextRecord() override { ++nextRecord; }
     void GoPriorRecord() override { ++priorRecord; }
-    bool TransmitControls(const QStringList& controls) override
+    TSendOutcome TransmitControls(const QStringList& controls) override
     {
         sent << controls;
-        return transmitResult;
+        TSendOutcome out;
+        out.ran = transmitResult;
+        for (const QString& c : controls)
+            if (!refused.contains(c))
+                out.accepted << c;
+        out.resultText = resultText;
+        return out;
     }
 
     TCDVDBEdit* name;
@@ -57,6 +63,8 @@ public:
     int priorRecord = 0;
     QList<QStringList> sent;
     bool transmitResult = true;
+    QStringList refused; // controls the host does not accept
+    QString resultText;
 };
 
 class EntryFormTest : public FormsFixture {
