@@ -159,7 +159,7 @@ void TfrmParent::setUpActions()
     connect(ui->mnuWindow, &QMenu::aboutToShow, this, &TfrmParent::updateWindowMenu);
 
     const auto& p = app().project();
-    ui->actHelp->setText(p.StateName + QLatin1Char(' ') + p.ProductName + QStringLiteral(" Help"));
+    ui->actHelp->setText(p.StateName + QLatin1Char(' ') + p.ProductName + QStringLiteral(" &Help"));
     ui->actHelp->setShortcut(QKeySequence::HelpContents);
     ui->actHelp->setIcon(TImageList::icon(16));
     ui->actAbout->setIcon(TImageList::icon(17));

@@ -12,6 +12,7 @@
 #include "data/field.h"
 #include "data/field_data_link.h"
 #include "gui/controls/cdv_page_control.h"
+#include "gui/forms/field_explainer.h"
 #include "gui/forms/form_actions.h"
 #include "gui/forms/link_menu.h"
 #include "gui/forms/send_result_dialog.h"
@@ -23,8 +24,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabBar>
 #include <QComboBox>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolBar>
 
 namespace raz {
@@ -64,6 +69,17 @@ TCustomEntryForm::TCustomEntryForm(QWidget* parent)
             e->FieldChanged(f, true);
     });
     ui->lbErrors->viewport()->installEventFilter(this);
+    // Why a field fails: its tooltip, the status bar, and the list behind the record status.
+    m_explainer = new TFieldExplainer(this);
+    ui->txtStatus->installEventFilter(this);
+    ui->txtStatus->setCursor(Qt::PointingHandCursor);
+    ui->txtStatus->setToolTip(QStringLiteral("Click (or press F8) for the list of failing fields"));
+    auto* failures = new QAction(QStringLiteral("Failing fields"), this);
+    failures->setObjectName(QStringLiteral("actFailures"));
+    failures->setShortcut(QKeySequence(Qt::Key_F8));
+    failures->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(failures);
+    connect(failures, &QAction::triggered, this, &TCustomEntryForm::showFailures);
 
     m_ddvFeedback = programmerFlag(QStringLiteral("ddvFeedback"));
     m_alwaysCanSend = programmerFlag(QStringLiteral("alwayscansend"));
@@ -118,10 +134,12 @@ void TCustomEntryForm::setEngine(TCDV* engine, const QString& controlField, cons
     m_dataSource->setDataSet(engine ? engine->Table() : nullptr);
     ui->txtControl->setDataField(controlField);
     ui->txtStatus->setDataField(statusField);
+    m_explainer->setEngine(engine);
     if (engine)
         m_engineConnection = connect(engine, &TCDV::validationChanged, this, [this](TCDV* e) {
             RecordStateChanged(*e);
             updateActions();
+            m_explainer->refresh();
         });
     updateActions();
 }
@@ -324,6 +342,8 @@ void TCustomEntryForm::LoadWorkList(const std::optional<QStringList>& pairs)
     }
     m_dataSource->setEnabled(true);
     updateActions();
+    if (ui->WorkList->count())
+        QTimer::singleShot(0, this, &TCustomEntryForm::focusFirstField);
 }
 
 void TCustomEntryForm::AddToWorkList(const QString& control)
@@ -410,6 +430,9 @@ void TCustomEntryForm::New()
             engine()->setActive(true);
             engine()->ValidateRecord();
         }
+        ui->pnlEntry->setVisible(true);
+        // Once the window has settled (the page shown, the window active).
+        QTimer::singleShot(0, this, &TCustomEntryForm::focusFirstField);
     } else {
         if (t->inEditMode())
             t->cancel();
@@ -627,6 +650,19 @@ void TCustomEntryForm::closeEvent(QCloseEvent* event)
     TCustomChildForm::closeEvent(event);
 }
 
+void TCustomEntryForm::focusFirstField()
+{
+    // The first field a person keys, not a tab of the page control.
+    for (QWidget* w : entryChain()) {
+        if (qobject_cast<QTabBar*>(w))
+            continue;
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->isReadOnly())
+            continue;
+        w->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+}
+
 QList<QWidget*> TCustomEntryForm::entryChain() const
 {
     // The entry area's controls in tab order (the order Tab walks them).
@@ -675,8 +711,28 @@ void TCustomEntryForm::showValidationList()
     ui->lbErrors->addItems(lines);
 }
 
+void TCustomEntryForm::showFailures()
+{
+    const QList<TFieldExplainer::Failure> failures = m_explainer->failures();
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("mnuFailures"));
+    if (failures.isEmpty())
+        menu.addAction(QStringLiteral("No field fails"))->setEnabled(false);
+    for (const TFieldExplainer::Failure& f : failures) {
+        QAction* a = menu.addAction(f.text);
+        a->setEnabled(f.control && !f.control->isHidden() && f.control->isEnabled());
+        QPointer<QWidget> target = f.control;
+        connect(a, &QAction::triggered, this, [target] { TFieldExplainer::goTo(target); });
+    }
+    menu.exec(ui->txtStatus->mapToGlobal(QPoint(0, ui->txtStatus->height())));
+}
+
 bool TCustomEntryForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ui->txtStatus && event->type() == QEvent::MouseButtonRelease) {
+        showFailures();
+        return true;
+    }
     if (watched == ui->lbErrors->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if ((mouse->modifiers() & Qt::ControlModifier) && (mouse->modifiers() & Qt::AltModifier))

@@ -24,6 +24,7 @@ class TCDV;
 class TCDVPageControl;
 class TDataSet;
 class TDataSource;
+class TFieldExplainer;
 class TLinkMenu;
 
 // What a sending run did: whether anything was sent (false: refused before
@@ -113,6 +114,12 @@ public:
     QString CurrentControl() const;
     // Ticked control numbers in list order.
     QStringList tickedControls() const;
+    // The record's failing fields as a menu (a click on the record status, or
+    // F8); choosing one goes to its field.
+    void showFailures();
+    TFieldExplainer* explainer() const { return m_explainer; }
+    // Puts the focus into the first field of the shown page a person can key.
+    void focusFirstField();
     // Shows the first visible page of a page control, the entry area hidden meanwhile.
     void ShowFirstPage(TCDVPageControl* pages);
     // Sets the enabling of the actions from the record state.
@@ -178,6 +185,7 @@ private:
     bool m_ddvFeedback = false;
     bool m_alwaysCanSend = false;
     bool m_locked = false;
+    TFieldExplainer* m_explainer = nullptr;
 };
 
 } // namespace raz

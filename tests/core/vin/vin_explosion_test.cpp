@@ -307,7 +307,7 @@ TEST_F(VinExplosionTest, ExplodeVinReadsYearPriceAndWeightOfAWebReply)
 
     web->reply.price = QStringLiteral("23450");
     web->reply.year = QStringLiteral(" ");
-    VinExplosionHost::ExplodeVIN(*form, kAccord, values);
+    VinExplosionHost::ExplodeVIN(*form, QStringLiteral("2HKRW2H86LH213098"), values);
     EXPECT_TRUE(values.contains("Price=23450"));
     EXPECT_TRUE(values.contains("Year="));
 

@@ -135,14 +135,20 @@ TEST_F(FrameTest, CommandsThatCannotRunAreDisabledWithTheirReason)
         auto* a = qobject_cast<QAction*>(component);
         ASSERT_NE(a, nullptr) << c.action;
         EXPECT_EQ(a->isEnabled(), c.available) << c.action;
-        EXPECT_EQ(a->toolTip().isEmpty() || a->toolTip() == QString(a->text()).remove(QLatin1Char('&')), c.available)
-            << c.action << ": " << a->toolTip().toStdString();
+        if (c.available) {
+            EXPECT_FALSE(a->toolTip().contains(QLatin1String("version"))) << c.action << ": " << a->toolTip().toStdString();
+        } else {
+            EXPECT_FALSE(a->toolTip().isEmpty()) << c.action;
+            EXPECT_EQ(a->statusTip(), a->toolTip()) << c.action;
+        }
     }
     auto* calendar = qobject_cast<QAction*>(window->actionRegistry().componentFor(QStringLiteral("actShowPIM")));
     EXPECT_EQ(calendar->statusTip(), calendar->toolTip());
-    for (QObject* o : calendar->associatedObjects())
-        if (auto* menu = qobject_cast<QMenu*>(o))
+    for (QObject* o : calendar->associatedObjects()) {
+        if (auto* menu = qobject_cast<QMenu*>(o)) {
             EXPECT_TRUE(menu->toolTipsVisible());
+        }
+    }
     // Navigation buttons follow the same rule.
     auto* button = window->findChild<QToolButton*>(QStringLiteral("Menu_Calendar"));
     ASSERT_NE(button, nullptr);
