@@ -110,3 +110,5 @@ wait_main() { wait_active "$X11_MAIN_TITLE"; }
 
 # host_stop / host_start: take the demo host away and bring it back on the same port.
 host_stop() { kill "$HOST_PID" 2>/dev/null; wait "$HOST_PID" 2>/dev/null; HOST_PID=; }
+# host_setting NAME VALUE: changes a setting of the running demo host (a drill, see docs/host-protocol.md).
+host_setting() { "$build/bin/raz-testhost" setting set "$1" "$2" --data "$X11_OUT/host" >/dev/null </dev/null || fail "host setting $1"; }
