@@ -40,17 +40,9 @@ void TDataSource::setEnabled(bool enabled)
     Q_EMIT dataChanged();
 }
 
-void TDataSource::setReadOnly(bool readOnly)
-{
-    if (m_readOnly == readOnly)
-        return;
-    m_readOnly = readOnly;
-    Q_EMIT dataChanged();
-}
-
 bool TDataSource::edit()
 {
-    if (m_readOnly || !m_dataSet || !m_dataSet->active())
+    if (!m_dataSet || !m_dataSet->active())
         return false;
     if (m_dataSet->inEditMode())
         return true;

@@ -21,10 +21,6 @@ public:
     // A control that changes a value puts a browsing dataset into edit state first.
     bool autoEdit() const { return m_autoEdit; }
     void setAutoEdit(bool autoEdit) { m_autoEdit = autoEdit; }
-    // Read-only: the controls show the record and change nothing (a record the
-    // host has accepted). Off by default.
-    bool readOnly() const { return m_readOnly; }
-    void setReadOnly(bool readOnly);
     // Puts the dataset into edit mode when allowed; false when it cannot be edited.
     bool edit();
 
@@ -39,7 +35,6 @@ private:
     QList<QMetaObject::Connection> m_connections;
     bool m_enabled = true;
     bool m_autoEdit = true;
-    bool m_readOnly = false;
 };
 
 } // namespace raz

@@ -310,6 +310,16 @@ void TfrmParent::ShowPageFor(const QString& action)
             return;
         }
     }
+    // A window opened by one of a page's buttons shows that page: its
+    // commands stay at hand instead of an empty pane.
+    for (TNavigationPage* page : ui->nvpMain->pages()) {
+        for (QToolButton* b : page->buttons()) {
+            if (!action.isEmpty() && m_registry.actionFor(b) == action) {
+                ui->nvpMain->showPage(page);
+                return;
+            }
+        }
+    }
     TNavigationPage* def = ui->nvpMain->defaultPage();
     const bool known = m_registry.componentFor(action) != nullptr || m_childActions.values().contains(action);
     def->setCaption(known && activeChild() ? activeChild()->windowTitle() : QString());

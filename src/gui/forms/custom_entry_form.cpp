@@ -600,7 +600,11 @@ void TCustomEntryForm::applyLock(bool locked)
     if (locked == m_locked)
         return;
     m_locked = locked;
-    m_dataSource->setReadOnly(locked);
+    // No auto-edit: keys cannot put the record into edit state, edits turn read-only.
+    if (locked && table() && table()->inEditMode())
+        table()->cancel();
+    m_dataSource->setAutoEdit(!locked);
+    Q_EMIT m_dataSource->dataChanged();
     // Edits turn read-only through the data source; choices cannot, so they
     // are disabled, and only those this lock disabled come back.
     static constexpr const char* LockedHere = "razLockedHere";

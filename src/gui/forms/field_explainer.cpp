@@ -19,14 +19,27 @@ namespace {
 constexpr const char* OwnTip = "razFieldOwnTip";
 constexpr const char* Failing = "razFieldFailure";
 
-QString failureText(const TCDVField& f)
+// The field's caption as its label shows it; empty without a label.
+QString caption(const TCDVField& f)
 {
-    if (!f.message.trimmed().isEmpty())
-        return f.message.trimmed();
     for (const auto& c : f.controls)
         if (ICDVInterface* i = c->control(); i && i->kind() == cdvkind::Label)
-            return i->control()->property("text").toString().remove(QLatin1Char('&')).trimmed() + QStringLiteral(" is invalid");
-    return QStringLiteral("Field:") + f.fieldName + QStringLiteral(" is invalid");
+            return i->control()->property("text").toString().remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed();
+    return {};
+}
+
+// The engine's message, said with the caption the clerk sees rather than the
+// column name ("VehVIN: requirement was failed." -> "VIN: requirement was failed.").
+QString failureText(const TCDVField& f)
+{
+    const QString label = caption(f);
+    QString message = f.message.trimmed();
+    if (message.isEmpty())
+        return (label.isEmpty() ? QStringLiteral("Field:") + f.fieldName : label) + QStringLiteral(" is invalid");
+    const QString prefix = f.fieldName + QLatin1Char(':');
+    if (!label.isEmpty() && message.startsWith(prefix, Qt::CaseInsensitive))
+        message = label + QLatin1Char(':') + message.mid(prefix.size());
+    return message;
 }
 
 void setFailure(QWidget* w, const QString& failure)
