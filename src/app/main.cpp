@@ -1,5 +1,6 @@
 #include "app/company_directory.h"
 #include "app/core_startup.h"
+#include "app/crash_guard.h"
 #include "app/progress.h"
 #include "app/prompt.h"
 #include "app/raz_error.h"
@@ -8,6 +9,7 @@
 #include "gui/app/about_dialog.h"
 #include "gui/app/desktop_session.h"
 #include "gui/app/frm_parent.h"
+#include "gui/app/log_view_dialog.h"
 #include "gui/app/look.h"
 #include "gui/app/message_box_prompt.h"
 #include "gui/app/progress_dialog_progress.h"
@@ -39,6 +41,25 @@ CommandLine parse(const QStringList& args)
             c.probe = true;
     }
     return c;
+}
+
+// When the last run ended on a fatal signal: its report goes to the enhanced
+// error log, and the clerk may read it now.
+void offerCrashReport()
+{
+    QString message;
+    try {
+        message = raz::CrashGuard::takeReport(raz::app().LogsPath());
+    } catch (const raz::RazError& e) {
+        raz::Prompt::current().error(e.text());
+        return;
+    }
+    if (message.isEmpty())
+        return;
+    if (raz::Prompt::current().confirm(message + QStringLiteral("\n\nA report was written to the error log. Do you want to see it now?"))) {
+        raz::TLogViewDialog viewer(4);
+        viewer.Execute();
+    }
 }
 
 } // namespace
@@ -85,11 +106,14 @@ int main(int argc, char** argv)
 
     raz::ZAZAVizavidivav::create({cmd.dataRoot, QString()});
     raz::applyLook();
+    raz::CrashGuard::install(raz::app().LogsPath());
 
     // One client per user and data root: a later start brings this one forward.
     raz::SingleInstanceGuard guard(raz::app().title(), raz::app().DataRoot());
     if (!guard.acquire())
         return 0;
+
+    offerCrashReport();
 
     std::unique_ptr<raz::StartupProbe> probe;
     if (cmd.probe)
@@ -115,7 +139,7 @@ int main(int argc, char** argv)
             splash->closeWhenShown(&session.window());
         splash.reset();
         if (session.start()) {
-            session.window().show();
+            session.window().showPlaced();
             rc = qapp.exec();
         }
     } catch (const raz::RazError& e) {

@@ -106,7 +106,9 @@ bool TFieldDataLink::editing() const
 bool TFieldDataLink::canModify() const
 {
     TField* f = field();
-    return f && !f->readOnly() && dataSet()->canModify() && m_source->enabled();
+    // Without auto-edit only a dataset put into edit state by its owner can change.
+    return f && !f->readOnly() && dataSet()->canModify() && m_source->enabled()
+        && (m_source->autoEdit() || dataSet()->inEditMode());
 }
 
 bool TFieldDataLink::edit()

@@ -4,6 +4,7 @@
 #include "app/prompt.h"
 #include "app/raz_error.h"
 #include "vin/lookup_table_vin_lookup.h"
+#include "vin/vin_check.h"
 #include "vin/mox_vin_explosion.h"
 #include "vin/vpic_location.h"
 
@@ -76,7 +77,15 @@ void VinExplosionHost::ExplodeVIN(TFormActiveVinExplosion& decoder, const QStrin
 {
     decoder.Explode(vin);
     const VinExplosionResults& r = decoder.results();
-    if (!r.valid) {
+    // A 17-character VIN (model year 1981 on) that fails the check digit is
+    // invalid whatever a decoder (the web service's among them) made of it.
+    bool checkFailed = false;
+    if (r.valid && vin.trimmed().size() == 17 && !vinCheckDigitPassed(vin.trimmed().toUpper())) {
+        bool known = false;
+        const int year = r.year.trimmed().toInt(&known);
+        checkFailed = !known || year >= 1981 || (r.year.trimmed().size() <= 2);
+    }
+    if (!r.valid || checkFailed) {
         if (vin.size() > 16)
             Prompt::current().warning(QStringLiteral("Invalid VIN entered. Check digit failure."));
         values.clear();

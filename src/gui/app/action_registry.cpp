@@ -41,4 +41,13 @@ bool ActionRegistry::dispatch(const QObject* component)
     return true;
 }
 
+QList<QPair<QString, QObject*>> ActionRegistry::entries() const
+{
+    QList<QPair<QString, QObject*>> out;
+    for (const auto& [action, component] : m_entries)
+        if (component)
+            out.append({action, component.data()});
+    return out;
+}
+
 } // namespace raz

@@ -26,6 +26,9 @@ public:
     void clearDispatcher() { m_dispatcher = nullptr; }
     bool hasDispatcher() const { return bool(m_dispatcher); }
 
+    // Every live (action, component) pair, in the order they were added.
+    QList<QPair<QString, QObject*>> entries() const;
+
     // Runs the component's action; false when it has none or no dispatcher is set.
     bool dispatch(const QObject* component);
     bool isDispatching() const { return m_dispatching > 0; }

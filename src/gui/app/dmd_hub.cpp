@@ -2,6 +2,7 @@
 
 #include "app/app_events.h"
 #include "app/zazavizavidivav.h"
+#include "gui/app/availability.h"
 #include "gui/app/log_view_dialog.h"
 #include "gui/forms/custom_entry_form.h"
 
@@ -63,6 +64,21 @@ TdmdHub::TdmdHub(QObject* parent) : QObject(parent)
         const QString n = QString::fromLatin1(name);
         add(n, [this, n] { openWindow(n); });
     }
+    const auto needs = [this](const char* name, auto member) {
+        m_serviceSet.insert(QString::fromLatin1(name), [this, member] { return bool(m_services.*member); });
+    };
+    needs("actShowInventory", &Services::inventory);
+    needs("actShowMessage", &Services::showMessages);
+    needs("actCommSetup", &Services::commSetup);
+    needs("actCommPassUpdate", &Services::passUpdate);
+    needs("actPassPrefExecute", &Services::passPreference);
+    needs("actShowCommunicationsLog", &Services::commLog);
+    needs("actSendToATC", &Services::sendToATC);
+    needs("actShowBackup", &Services::backup);
+    needs("actShowRestore", &Services::restore);
+    needs("actRebuildAll", &Services::rebuildAll);
+    needs("actShowTransactionList", &Services::recoveryList);
+    needs("actShowRecover", &Services::recover);
     add(QStringLiteral("actShowInventory"), call(&Services::inventory));
     add(QStringLiteral("actShowMessage"), call(&Services::showMessages));
     add(QStringLiteral("actCommSetup"), call(&Services::commSetup));
@@ -105,6 +121,7 @@ void TdmdHub::attach(TfrmParent* window)
 {
     m_window = window;
     window->actionRegistry().setDispatcher([this](const QString& name) { execute(name); });
+    window->setAvailabilityCheck([this](const QString& name) { return whyUnavailable(name); });
 }
 
 void TdmdHub::execute(const QString& name)
@@ -121,6 +138,22 @@ QAction* TdmdHub::action(const QString& name) const
 void TdmdHub::registerWindow(const QString& action, const QString& windowClass, TfrmParent::ChildFactory make)
 {
     m_windows.insert(action, {windowClass, std::move(make)});
+    if (m_window)
+        m_window->refreshAvailability();
+}
+
+QString TdmdHub::whyUnavailable(const QString& name) const
+{
+    if (!action(name))
+        return notInThisVersion();
+    if (name == QLatin1String("actShowUpdateLog"))
+        return QStringLiteral("There is no update log: updates are installed with the program.");
+    if (name.startsWith(QLatin1String("actShow")) && name.endsWith(QLatin1String("Log")))
+        return {};
+    if (const auto it = m_serviceSet.constFind(name); it != m_serviceSet.constEnd())
+        return (*it)() ? QString() : notInThisVersion();
+    // The rest open a window.
+    return m_windows.contains(name) ? QString() : QStringLiteral("This window is not part of this version of the program yet.");
 }
 
 TCustomChildForm* TdmdHub::openWindow(const QString& action)

@@ -46,6 +46,9 @@ public:
     // Executes an action by name.
     void execute(const QString& name);
     QAction* action(const QString& name) const;
+    // Why an action cannot run in this build ("" when it can): its window is
+    // not registered, or the service behind it is not set.
+    QString whyUnavailable(const QString& name) const;
     bool isBusy() const { return m_busy; }
 
     // A window class that an action opens.
@@ -82,6 +85,8 @@ private:
         TfrmParent::ChildFactory make;
     };
     QHash<QString, WindowEntry> m_windows;
+    // Actions run by a service: whether it is set.
+    QHash<QString, std::function<bool()>> m_serviceSet;
     bool m_busy = false;
 };
 

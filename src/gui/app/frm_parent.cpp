@@ -11,13 +11,16 @@
 #include "app/raz_error.h"
 #include "app/zazavizavidivav.h"
 #include "gui/app/about_dialog.h"
+#include "gui/app/availability.h"
 #include "gui/app/default_printer.h"
 #include "gui/app/hover_link.h"
 #include "gui/app/image_list.h"
 #include "gui/app/menu_builder.h"
 #include "gui/app/navigation_pane.h"
 #include "gui/app/raz_application.h"
+#include "gui/app/window_placement.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QUrl>
 #include <QCloseEvent>
@@ -160,7 +163,7 @@ void TfrmParent::setUpActions()
     connect(ui->mnuWindow, &QMenu::aboutToShow, this, &TfrmParent::updateWindowMenu);
 
     const auto& p = app().project();
-    ui->actHelp->setText(p.StateName + QLatin1Char(' ') + p.ProductName + QStringLiteral(" Help"));
+    ui->actHelp->setText(p.StateName + QLatin1Char(' ') + p.ProductName + QStringLiteral(" &Help"));
     ui->actHelp->setShortcut(QKeySequence::HelpContents);
     ui->actHelp->setIcon(TImageList::icon(16));
     ui->actAbout->setIcon(TImageList::icon(17));
@@ -207,7 +210,7 @@ void TfrmParent::setUpActions()
     // Ctrl+Q puts the focus into the active child window.
     auto* focusChild = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
     connect(focusChild, &QShortcut::activated, this, [this] {
-        if (QMdiSubWindow* w = ui->mdiMain->activeSubWindow())
+        if (QMdiSubWindow* w = ui->mdiMain->activeSubWindow(); w && w->widget())
             w->widget()->setFocus(Qt::ShortcutFocusReason);
     });
 }
@@ -272,6 +275,7 @@ void TfrmParent::BuildMenus(const MenuLayout& layout)
         m_messageItem = builder.messageItem();
     for (const QString& problem : layout.problems)
         app().LogError(problem, QStringLiteral("BuildMenus"));
+    refreshAvailability();
     ui->nvpMain->setVisible(!ui->nvpMain->pages().isEmpty());
     if (!ui->nvpMain->pages().isEmpty())
         ui->nvpMain->showPage(ui->nvpMain->pages().first());
@@ -320,6 +324,16 @@ void TfrmParent::ShowPageFor(const QString& action)
             return;
         }
     }
+    // A window opened by one of a page's buttons shows that page: its
+    // commands stay at hand instead of an empty pane.
+    for (TNavigationPage* page : ui->nvpMain->pages()) {
+        for (QToolButton* b : page->buttons()) {
+            if (!action.isEmpty() && m_registry.actionFor(b) == action) {
+                ui->nvpMain->showPage(page);
+                return;
+            }
+        }
+    }
     TNavigationPage* def = ui->nvpMain->defaultPage();
     const bool known = m_registry.componentFor(action) != nullptr || m_childActions.values().contains(action);
     def->setCaption(known && activeChild() ? activeChild()->windowTitle() : QString());
@@ -339,7 +353,13 @@ TCustomChildForm* TfrmParent::OpenChild(const QString& action, const QString& wi
         QMdiSubWindow* sub = ui->mdiMain->addSubWindow(form);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowIcon(form->windowIcon());
+        sub->setObjectName(windowClass + QStringLiteral("Frame"));
+        // Where the clerk left this window last time; maximised at first.
+        sub->installEventFilter(this);
+        TWindowPlacement::restore(sub, windowClass);
         connect(form, &QObject::destroyed, this, &TfrmParent::updateWindowCommands);
+        // However the window went, its frame goes too: never an empty shell.
+        connect(form, &QObject::destroyed, sub, [sub] { sub->deleteLater(); });
     }
     TCustomChildForm* form = slot;
     QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
@@ -490,6 +510,7 @@ void TfrmParent::changeUserCompany()
 void TfrmParent::refreshAfterSignOn()
 {
     refreshStatus();
+    refreshAvailability();
     for (TNavigationPage* page : ui->nvpMain->pages()) {
         for (QToolButton* b : page->buttons()) {
             if (stripAmp(b->text()) == QLatin1String("Accounting"))
@@ -497,6 +518,32 @@ void TfrmParent::refreshAfterSignOn()
         }
     }
     RefreshNavigation();
+}
+
+void TfrmParent::setAvailabilityCheck(AvailabilityCheck check)
+{
+    m_availability = std::move(check);
+    refreshAvailability();
+}
+
+void TfrmParent::refreshAvailability()
+{
+    for (const auto& [action, component] : m_registry.entries()) {
+        const QString why = m_availability ? m_availability(action) : notInThisVersion();
+        if (auto* a = qobject_cast<QAction*>(component))
+            setAvailable(a, why.isEmpty(), why);
+        else if (auto* b = qobject_cast<QAbstractButton*>(component))
+            setAvailable(b, why.isEmpty(), why);
+    }
+    setAvailable(ui->actOptions, bool(m_services.showOptions), QStringLiteral("The options window is not part of this version yet."));
+    const auto link = [](QAction* a, const QString& address) {
+        setAvailable(a, !address.trimmed().isEmpty(), QStringLiteral("No address is set up for this link."));
+    };
+    link(ui->actHelp, app().url(QStringLiteral("HelpURL")));
+    link(ui->actSupportWeb, app().url(QStringLiteral("SupportURL")));
+    link(ui->actEmail, app().url(QStringLiteral("ContactURL")));
+    link(ui->actLiveChat, projectText("ChatURL"));
+    link(ui->actReleaseNotes, projectText("ReleaseNotesURL"));
 }
 
 void TfrmParent::refreshStatus()
@@ -650,8 +697,11 @@ bool TfrmParent::eventFilter(QObject* watched, QEvent* event)
         printScreen();
         return true;
     }
+    if (event->type() == QEvent::Close)
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && sub->widget() && sub->mdiArea() == ui->mdiMain)
+            TWindowPlacement::save(sub, QString::fromLatin1(sub->widget()->metaObject()->className()));
     if (watched == ui->pnlFocus && event->type() == QEvent::FocusIn) {
-        if (QMdiSubWindow* w = ui->mdiMain->activeSubWindow())
+        if (QMdiSubWindow* w = ui->mdiMain->activeSubWindow(); w && w->widget())
             w->widget()->setFocus(Qt::TabFocusReason);
     }
     return TCustomParentForm::eventFilter(watched, event);
@@ -664,8 +714,17 @@ void TfrmParent::changeEvent(QEvent* event)
         QTimer::singleShot(0, this, &QWidget::hide);
 }
 
+void TfrmParent::showPlaced()
+{
+    TWindowPlacement::restore(this, objectName());
+}
+
 void TfrmParent::closeEvent(QCloseEvent* event)
 {
+    TWindowPlacement::save(this, objectName());
+    for (QMdiSubWindow* sub : ui->mdiMain->subWindowList())
+        if (sub->widget())
+            TWindowPlacement::save(sub, QString::fromLatin1(sub->widget()->metaObject()->className()));
     m_overnight.stop();
     m_trayCycle.stop();
     TCustomParentForm::closeEvent(event);

@@ -73,6 +73,13 @@ public:
     bool startUp();
 
     ActionRegistry& actionRegistry() { return m_registry; }
+    // Why an action cannot run ("" when it can); set by the hub.
+    using AvailabilityCheck = std::function<QString(const QString& action)>;
+    void setAvailabilityCheck(AvailabilityCheck check);
+    // Enables every menu item and navigation button whose action can run and
+    // disables the others with a tooltip saying why (also the built-in Options
+    // and Help items: no options window, no address set up).
+    void refreshAvailability();
     bool Dispatch(QObject* component);
     // Shows the first navigation page and runs its action.
     void RefreshNavigation();
@@ -103,6 +110,8 @@ public:
     // Prints the window on the default printer (Print Screen key).
     void printScreen();
     void showAbout();
+    // Shows the window where the clerk left it (maximised the first time).
+    void showPlaced();
     // A later start asked for this window.
     void bringToFront();
 
@@ -137,6 +146,7 @@ private:
     std::unique_ptr<Ui::frmParent> ui;
     Services m_services;
     ActionRegistry m_registry;
+    AvailabilityCheck m_availability;
     QHash<QString, QPointer<TCustomChildForm>> m_children;   // by window class
     QHash<QString, QString> m_childActions;                    // window class -> action
     QPointer<TCustomChildForm> m_activeChild;

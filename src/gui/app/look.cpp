@@ -26,8 +26,8 @@ void applyLook()
         }
     }
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
-    if (ZAZAVizavidivav::exists())
-        QApplication::setApplicationDisplayName(app().title());
+    // No application display name: the toolkit would append it to every
+    // window's title ("Login — MOX Indiana RAZ"); the main window carries it.
 }
 
 } // namespace raz

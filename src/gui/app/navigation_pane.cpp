@@ -126,6 +126,8 @@ TNavigationPane::TNavigationPane(QWidget* parent)
     m_header->setBackgroundRole(QPalette::Highlight);
     m_header->setForegroundRole(QPalette::HighlightedText);
     m_header->setContentsMargins(8, 6, 8, 6);
+    // A long caption ("Registration Data Entry") wraps rather than being cut.
+    m_header->setWordWrap(true);
 
     m_default = new TNavigationPage(QString(), m_stack);
     m_default->setObjectName(QStringLiteral("nppDefault"));
@@ -211,6 +213,7 @@ void TNavigationPane::updateHeader()
     QString caption = activePage() ? activePage()->caption() : QString();
     caption.remove(QLatin1Char('&'));
     m_header->setText(caption);
+    m_header->setToolTip(caption);
 }
 
 } // namespace raz

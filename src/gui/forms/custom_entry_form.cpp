@@ -12,15 +12,24 @@
 #include "data/field.h"
 #include "data/field_data_link.h"
 #include "gui/controls/cdv_page_control.h"
+#include "gui/forms/field_explainer.h"
 #include "gui/forms/form_actions.h"
 #include "gui/forms/link_menu.h"
+#include "gui/forms/send_result_dialog.h"
 #include "transactions/host_requests.h"
 #include "validation/cdv.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabBar>
+#include <QComboBox>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolBar>
 
 namespace raz {
@@ -60,6 +69,17 @@ TCustomEntryForm::TCustomEntryForm(QWidget* parent)
             e->FieldChanged(f, true);
     });
     ui->lbErrors->viewport()->installEventFilter(this);
+    // Why a field fails: its tooltip, the status bar, and the list behind the record status.
+    m_explainer = new TFieldExplainer(this);
+    ui->txtStatus->installEventFilter(this);
+    ui->txtStatus->setCursor(Qt::PointingHandCursor);
+    ui->txtStatus->setToolTip(QStringLiteral("Click (or press F8) for the list of failing fields"));
+    auto* failures = new QAction(QStringLiteral("Failing fields"), this);
+    failures->setObjectName(QStringLiteral("actFailures"));
+    failures->setShortcut(QKeySequence(Qt::Key_F8));
+    failures->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(failures);
+    connect(failures, &QAction::triggered, this, &TCustomEntryForm::showFailures);
 
     m_ddvFeedback = programmerFlag(QStringLiteral("ddvFeedback"));
     m_alwaysCanSend = programmerFlag(QStringLiteral("alwayscansend"));
@@ -114,10 +134,12 @@ void TCustomEntryForm::setEngine(TCDV* engine, const QString& controlField, cons
     m_dataSource->setDataSet(engine ? engine->Table() : nullptr);
     ui->txtControl->setDataField(controlField);
     ui->txtStatus->setDataField(statusField);
+    m_explainer->setEngine(engine);
     if (engine)
         m_engineConnection = connect(engine, &TCDV::validationChanged, this, [this](TCDV* e) {
             RecordStateChanged(*e);
             updateActions();
+            m_explainer->refresh();
         });
     updateActions();
 }
@@ -183,9 +205,12 @@ void TCustomEntryForm::PrepareNewRecord(bool& confirmed)
         ShowMessages();
 }
 
-bool TCustomEntryForm::TransmitControls(const QStringList&)
+TSendOutcome TCustomEntryForm::TransmitControls(const QStringList& controls)
 {
-    return true;
+    TSendOutcome out;
+    out.ran = true;
+    out.accepted = controls;
+    return out;
 }
 
 bool TCustomEntryForm::CheckReady()
@@ -317,6 +342,8 @@ void TCustomEntryForm::LoadWorkList(const std::optional<QStringList>& pairs)
     }
     m_dataSource->setEnabled(true);
     updateActions();
+    if (ui->WorkList->count())
+        QTimer::singleShot(0, this, &TCustomEntryForm::focusFirstField);
 }
 
 void TCustomEntryForm::AddToWorkList(const QString& control)
@@ -403,6 +430,9 @@ void TCustomEntryForm::New()
             engine()->setActive(true);
             engine()->ValidateRecord();
         }
+        ui->pnlEntry->setVisible(true);
+        // Once the window has settled (the page shown, the window active).
+        QTimer::singleShot(0, this, &TCustomEntryForm::focusFirstField);
     } else {
         if (t->inEditMode())
             t->cancel();
@@ -495,21 +525,31 @@ void TCustomEntryForm::Transmit()
     ui->lbErrors->clear();
     postPending();
     const QStringList controls = tickedControls();
-    m_keep.clear();
-    if (TransmitControls(controls) && !controls.isEmpty()) {
-        for (const QString& c : controls)
-            if (const int row = entryRow(c); row >= 0 && !m_keep.contains(c))
-                dropEntry(ui->WorkList->item(row));
-        m_keep.clear();
-        if (ui->WorkList->count() == 0) {
-            close();
-            return;
-        }
-        selectEntry(0);
-        ShowRecord(ui->WorkList->item(0)->text());
+    const TSendOutcome outcome = TransmitControls(controls);
+    if (!outcome.ran || controls.isEmpty()) {
+        ShowMessages();
         return;
     }
-    ShowMessages();
+    // The result first, then the accepted records leave; refused and failed
+    // ones stay with the host's reasons in the message pane.
+    if (!outcome.resultText.isEmpty())
+        TSendResultDialog::showResult(this, outcome.resultText, outcome.accepted.size() == controls.size());
+    for (const QString& c : outcome.accepted)
+        if (const int row = entryRow(c); row >= 0)
+            dropEntry(ui->WorkList->item(row));
+    if (ui->WorkList->count() == 0) {
+        close();
+        return;
+    }
+    int row = 0;
+    for (const QString& c : controls)
+        if (const int r = entryRow(c); r >= 0) {
+            row = r;
+            break;
+        }
+    selectEntry(row);
+    ShowRecord(ui->WorkList->item(row)->text());
+    updateActions();
 }
 
 void TCustomEntryForm::SubmitDocuments()
@@ -546,11 +586,42 @@ void TCustomEntryForm::updateActions()
 {
     TDataSet* t = table();
     const bool editing = t && t->inEditMode();
+    const bool locked = t && t->active() && !t->isEmpty() && RecordLocked();
+    applyLock(locked);
     m_actNew->setEnabled(true);
-    m_actSave->setEnabled(editing);
+    m_actSave->setEnabled(editing && !locked);
     m_actCancel->setEnabled(editing);
     m_actDelete->setEnabled(true);
     m_actRemove->setEnabled(ui->WorkList->count() >= 2 && t && t->active() && !t->isEmpty());
+}
+
+void TCustomEntryForm::applyLock(bool locked)
+{
+    if (locked == m_locked)
+        return;
+    m_locked = locked;
+    // No auto-edit: keys cannot put the record into edit state, edits turn read-only.
+    if (locked && table() && table()->inEditMode())
+        table()->cancel();
+    m_dataSource->setAutoEdit(!locked);
+    Q_EMIT m_dataSource->dataChanged();
+    // Edits turn read-only through the data source; choices cannot, so they
+    // are disabled, and only those this lock disabled come back.
+    static constexpr const char* LockedHere = "razLockedHere";
+    for (QWidget* w : ui->pnlEntryArea->findChildren<QWidget*>()) {
+        const bool choice = qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)
+            || (qobject_cast<QAbstractButton*>(w) && static_cast<QAbstractButton*>(w)->isCheckable());
+        if (!choice)
+            continue;
+        if (locked && w->isEnabled()) {
+            w->setProperty(LockedHere, true);
+            w->setEnabled(false);
+        } else if (!locked && w->property(LockedHere).toBool()) {
+            w->setProperty(LockedHere, QVariant());
+            w->setEnabled(true);
+        }
+    }
+    ui->lblStatus->setToolTip(locked ? QStringLiteral("The host accepted this record: it can no longer be changed.") : QString());
 }
 
 // ---------------------------------------------------------------- window
@@ -581,6 +652,19 @@ void TCustomEntryForm::closeEvent(QCloseEvent* event)
     if (TDataSet* t = table())
         t->close();
     TCustomChildForm::closeEvent(event);
+}
+
+void TCustomEntryForm::focusFirstField()
+{
+    // The first field a person keys, not a tab of the page control.
+    for (QWidget* w : entryChain()) {
+        if (qobject_cast<QTabBar*>(w))
+            continue;
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->isReadOnly())
+            continue;
+        w->setFocus(Qt::OtherFocusReason);
+        return;
+    }
 }
 
 QList<QWidget*> TCustomEntryForm::entryChain() const
@@ -631,8 +715,28 @@ void TCustomEntryForm::showValidationList()
     ui->lbErrors->addItems(lines);
 }
 
+void TCustomEntryForm::showFailures()
+{
+    const QList<TFieldExplainer::Failure> failures = m_explainer->failures();
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("mnuFailures"));
+    if (failures.isEmpty())
+        menu.addAction(QStringLiteral("No field fails"))->setEnabled(false);
+    for (const TFieldExplainer::Failure& f : failures) {
+        QAction* a = menu.addAction(f.text);
+        a->setEnabled(f.control && !f.control->isHidden() && f.control->isEnabled());
+        QPointer<QWidget> target = f.control;
+        connect(a, &QAction::triggered, this, [target] { TFieldExplainer::goTo(target); });
+    }
+    menu.exec(ui->txtStatus->mapToGlobal(QPoint(0, ui->txtStatus->height())));
+}
+
 bool TCustomEntryForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ui->txtStatus && event->type() == QEvent::MouseButtonRelease) {
+        showFailures();
+        return true;
+    }
     if (watched == ui->lbErrors->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if ((mouse->modifiers() & Qt::ControlModifier) && (mouse->modifiers() & Qt::AltModifier))

@@ -24,7 +24,18 @@ class TCDV;
 class TCDVPageControl;
 class TDataSet;
 class TDataSource;
+class TFieldExplainer;
 class TLinkMenu;
+
+// What a sending run did: whether anything was sent (false: refused before
+// sending, nothing to report), the controls the host accepted, the run's own
+// messages (host unreachable ...) and the text a person reads about it.
+struct TSendOutcome {
+    bool ran = false;
+    QStringList accepted;
+    QStringList messages;
+    QString resultText;
+};
 
 // The base of the transaction entry windows: a work list of control numbers
 // on the left (a tick: ready to send), one record at a time on the right,
@@ -73,10 +84,8 @@ public:
     // Fills the record New appended; clear confirmed to refuse it. When
     // confirmed, the record's messages are shown.
     virtual void PrepareNewRecord(bool& confirmed);
-    // Sends the ticked control numbers; true when they were handed over. The
-    // handed-over numbers leave the work list, except those the hook keeps
-    // (keepInWorkList): the ones the host did not accept.
-    virtual bool TransmitControls(const QStringList& controls);
+    // Sends the ticked control numbers and tells what became of them.
+    virtual TSendOutcome TransmitControls(const QStringList& controls);
     // ValidateRecord, and the selected entry's tick set to the result.
     virtual bool CheckReady();
     virtual bool ValidateRecord() { return true; }
@@ -85,6 +94,9 @@ public:
     // Fills the work list from control=TRUE/FALSE pairs; none means New.
     virtual void LoadWorkList(const std::optional<QStringList>& pairs);
     virtual void AddToWorkList(const QString& control);
+    // A record the host accepted: shown read-only, changed only through the
+    // back-out road. False in the base.
+    virtual bool RecordLocked() const { return false; }
     // The key field's value; empty without a key field.
     virtual QString CurrentKeyValue() const;
 
@@ -102,6 +114,12 @@ public:
     QString CurrentControl() const;
     // Ticked control numbers in list order.
     QStringList tickedControls() const;
+    // The record's failing fields as a menu (a click on the record status, or
+    // F8); choosing one goes to its field.
+    void showFailures();
+    TFieldExplainer* explainer() const { return m_explainer; }
+    // Puts the focus into the first field of the shown page a person can key.
+    void focusFirstField();
     // Shows the first visible page of a page control, the entry area hidden meanwhile.
     void ShowFirstPage(TCDVPageControl* pages);
     // Sets the enabling of the actions from the record state.
@@ -124,8 +142,6 @@ public:
     QAction* actHelp() const { return m_actHelp; }
 
 protected:
-    // Called by TransmitControls: these control numbers stay in the work list.
-    void keepInWorkList(const QStringList& controls) { m_keep = controls; }
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -147,6 +163,8 @@ private:
     QListWidgetItem* addEntry(const QString& control, bool ticked);
     // Takes an entry off the list without showing another record.
     void dropEntry(QListWidgetItem* item);
+    // Read-only controls (and disabled choice controls) while the record is locked.
+    void applyLock(bool locked);
 
     std::unique_ptr<Ui::TCustomEntryForm> ui;
     QPointer<QObject> m_engine; // the TCDV
@@ -160,13 +178,14 @@ private:
     QAction *m_actNew, *m_actSave, *m_actCancel, *m_actDelete, *m_actRemove, *m_actTransmit, *m_actSubmitDocs,
         *m_actSendToATC, *m_actExit = nullptr, *m_actLinks = nullptr, *m_actHelp = nullptr;
     int m_rememberedRow = -1;
-    QStringList m_keep; // what the last Transmit keeps in the work list
     // The entry New made, until it is saved or left.
     QListWidgetItem* m_newEntry = nullptr;
     bool m_selecting = false;
     bool m_shown = false;
     bool m_ddvFeedback = false;
     bool m_alwaysCanSend = false;
+    bool m_locked = false;
+    TFieldExplainer* m_explainer = nullptr;
 };
 
 } // namespace raz

@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -253,6 +254,13 @@ void TCustomListForm::changeEvent(QEvent* event)
 
 bool TCustomListForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // Tabbing into the list selects the row under the cursor, so Open and
+    // Delete work at once from the keyboard.
+    if (watched == grid() && event->type() == QEvent::FocusIn && grid()->model()->rowCount() > 0
+        && !grid()->selectionModel()->hasSelection()) {
+        const int row = grid()->currentIndex().isValid() ? grid()->currentIndex().row() : 0;
+        grid()->selectRow(row);
+    }
     if (watched == grid() && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         if (m_actDelete->isEnabled())
             m_actDelete->trigger();

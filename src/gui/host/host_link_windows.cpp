@@ -5,6 +5,7 @@
 #include "gui/app/log_view_dialog.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace raz {
 
@@ -22,9 +23,21 @@ std::optional<THostLinkDialogs::AuthPreference> THostLinkWindows::authPreference
     // An e-mail address needs its at sign.
     dialog.AllowedKeys(QStringLiteral("@"), dialog.box(QStringLiteral("edtContact")));
     dialog.setCheck([&dialog] {
-        return dialog.value(QStringLiteral("edtContact")).trimmed().isEmpty() ? QStringLiteral("Enter the address or number.")
-                                                                             : QString();
+        const QString contact = dialog.value(QStringLiteral("edtContact")).trimmed();
+        if (contact.isEmpty())
+            return QStringLiteral("Enter the address or number.");
+        // The host refuses what it cannot reach: say so here, keeping what was typed.
+        static const QRegularExpression email(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
+        static const QRegularExpression phone(QStringLiteral("^[0-9 ()+.-]{10,}$"));
+        if (dialog.value(QStringLiteral("cbMethod")) == QLatin1String("E") && !email.match(contact).hasMatch())
+            return QStringLiteral("Enter an e-mail address such as name@example.com.");
+        if (dialog.value(QStringLiteral("cbMethod")) == QLatin1String("M") && !phone.match(contact).hasMatch())
+            return QStringLiteral("Enter a mobile number of at least 10 digits.");
+        return QString();
     });
+    // The address is what the clerk types; the method rarely changes.
+    if (QWidget* contact = dialog.box(QStringLiteral("edtContact")))
+        contact->setFocus();
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return AuthPreference{dialog.value(QStringLiteral("cbMethod")), dialog.value(QStringLiteral("edtContact")).trimmed()};

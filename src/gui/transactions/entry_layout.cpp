@@ -13,6 +13,9 @@
 #include <QGroupBox>
 #include <QStyle>
 
+#include <algorithm>
+#include <tuple>
+
 namespace raz {
 
 QString TEntryLayout::defaultName(const Field& field)
@@ -117,8 +120,12 @@ QWidget* TEntryLayout::control(QWidget* parent, const Field& field)
 int TEntryLayout::addFields(QWidget* parent, QGridLayout* grid, int row, std::initializer_list<Field> fields, int columns)
 {
     int col = 0;
+    // Tab walks each column top to bottom, then the next column: the order a
+    // person reads a form in, never a county into a plate number.
+    QList<std::tuple<int, int, QWidget*>> placed;
     for (const Field& f : fields) {
         QWidget* w = control(parent, f);
+        placed.append({col, row, w});
         if (f.kind == Kind::Check) {
             grid->addWidget(w, row, col * 2 + 1);
         } else {
@@ -135,6 +142,11 @@ int TEntryLayout::addFields(QWidget* parent, QGridLayout* grid, int row, std::in
     }
     for (int c = 0; c < columns; ++c)
         grid->setColumnStretch(c * 2 + 1, 1);
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+        return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+    });
+    for (qsizetype i = 1; i < placed.size(); ++i)
+        QWidget::setTabOrder(std::get<2>(placed[i - 1]), std::get<2>(placed[i]));
     return col == 0 ? row : row + 1;
 }
 

@@ -26,6 +26,7 @@
 #include "host/nmvtis_params.h"
 #include "host/transmission.h"
 #include "transactions/dm_process.h"
+#include "transactions/inquiry_answer.h"
 #include "validation/cdv.h"
 #include "validation/cdv_field.h"
 #include "validation/cdv_table.h"
@@ -44,6 +45,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -109,6 +111,13 @@ TfrmInquEntry::TfrmInquEntry(QWidget* parent) : TCustomEntryForm(parent), m_modu
     m_pages = new TCDVPageControl(entryArea());
     m_pages->setObjectName(QStringLiteral("pcInquiry"));
     entryArea()->layout()->addWidget(m_pages);
+    // The host's answer (owner, title, brands, liens, recalls) below the request.
+    m_answer = new QPlainTextEdit(entryArea());
+    m_answer->setObjectName(QStringLiteral("memInquiryAnswer"));
+    m_answer->setAccessibleName(QStringLiteral("Inquiry answer"));
+    m_answer->setReadOnly(true);
+    m_answer->hide();
+    entryArea()->layout()->addWidget(m_answer);
     auto* page = new TCDVTabSheet;
     page->setObjectName(QStringLiteral("tsInquiry"));
     m_pages->addTab(page, QStringLiteral("&Inquiry"));
@@ -304,37 +313,77 @@ void TfrmInquEntry::PrepareNewRecord(bool& confirmed)
     TCustomEntryForm::PrepareNewRecord(confirmed);
 }
 
-bool TfrmInquEntry::TransmitControls(const QStringList& references)
+TSendOutcome TfrmInquEntry::TransmitControls(const QStringList& references)
 {
+    TSendOutcome out;
     if (references.size() >= 2
         && Prompt::current().ask(Prompt::Kind::Question,
                                  QStringLiteral("You are about to transmit Inquiries in batch mode\rPress OK to continue"),
                                  Prompt::Ok | Prompt::Cancel, Prompt::Ok)
                != Prompt::Ok)
-        return false;
+        return out;
+    out.ran = true;
+    QStringList sent = references;
     try {
         progressBar()->setVisible(references.size() > 1);
-        TSendReport report;
-        m_module->run([&](TTransmission& t) { report = t.SendInquiries(references); });
-        progressBar()->setVisible(false);
-        // Only what the host answered leaves the work list.
-        keepInWorkList(report.remaining());
-        if (const QStringList unanswered = report.unansweredMessages(); !unanswered.isEmpty())
-            Prompt::current().information(unanswered.join(QLatin1Char('\n')));
-        if (TDataSet* t = table(); t && t->active())
-            t->refresh();
-        entryrecord::refreshLists(this, "raz::TfrmInquList", references.value(0));
-        entryrecord::refreshLists(this, "raz::TfrmReguList", QString());
-        if (value(QStringLiteral("MOX1")) == QLatin1String("Y")) {
-            auto* vin = control<QLineEdit>(QStringLiteral("edtVINReq"));
-            if (vin && !vin->text().trimmed().isEmpty())
-                NMVTISReport();
-        }
-    } catch (const std::exception&) {
+        m_module->run([&](TTransmission& t) { t.SendInquiries(sent, out.messages); });
+    } catch (const std::exception& e) {
         // The host's messages stay on the record; the window stays.
-        progressBar()->setVisible(false);
+        sent.clear();
+        out.messages << QString::fromUtf8(e.what());
     }
-    return true;
+    progressBar()->setVisible(false);
+    out.accepted = sent;
+    if (TDataSet* t = table(); t && t->active()) {
+        t->refresh();
+        out.resultText = answerText(references, sent, out.messages);
+    }
+    entryrecord::refreshLists(this, "raz::TfrmInquList", references.value(0));
+    entryrecord::refreshLists(this, "raz::TfrmReguList", QString());
+    if (!sent.isEmpty() && value(QStringLiteral("MOX1")) == QLatin1String("Y")) {
+        auto* vin = control<QLineEdit>(QStringLiteral("edtVINReq"));
+        if (vin && !vin->text().trimmed().isEmpty())
+            NMVTISReport();
+    }
+    return out;
+}
+
+QString TfrmInquEntry::answerText(const QStringList& references, const QStringList& accepted, const QStringList& runMessages)
+{
+    QStringList out;
+    for (const QString& m : runMessages)
+        if (!m.trimmed().isEmpty()) {
+            out << m.trimmed();
+            app().LogError(m.trimmed(), QStringLiteral("Transmit"));
+        }
+    TDataSet* t = table();
+    for (const QString& r : references) {
+        if (!out.isEmpty())
+            out << QString();
+        if (!t->locate(QStringLiteral("Reference"), {r.trimmed()})) {
+            out << r.trimmed() + QStringLiteral(": record not found");
+            continue;
+        }
+        const bool ok = accepted.contains(r);
+        out << r.trimmed() + (ok ? QStringLiteral(": answered by the host") : QStringLiteral(": not answered"));
+        const QStringList lines = TInquiryAnswer::lines(*t);
+        for (const QString& l : lines)
+            out << QStringLiteral("    ") + l;
+        if (!ok)
+            app().LogError(r.trimmed() + QStringLiteral(" not answered: ") + lines.join(QLatin1Char(' ')), QStringLiteral("Transmit"));
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+void TfrmInquEntry::ShowRecord(const QString& control)
+{
+    TCustomEntryForm::ShowRecord(control);
+    updateState();
+}
+
+bool TfrmInquEntry::RecordLocked() const
+{
+    return value(QStringLiteral("TransStat")) == QLatin1String("T");
 }
 
 bool TfrmInquEntry::ValidateRecord()
@@ -356,7 +405,8 @@ void TfrmInquEntry::LoadWorkList(const std::optional<QStringList>& pairs)
         return;
     TDataSet* t = table();
     if (t && t->active() && !t->isEmpty()) {
-        if (!t->inEditMode())
+        // An answered inquiry is only read.
+        if (!t->inEditMode() && !RecordLocked())
             t->edit();
         engine()->ValidateRecord();
     }
@@ -382,6 +432,11 @@ void TfrmInquEntry::updateState()
     const bool completed = value(QStringLiteral("TransStat")) == QLatin1String("T");
     m_display->setEnabled(!completed);
     m_print->setEnabled(!completed);
+    TDataSet* t = table();
+    const bool answered = t && t->active() && !t->isEmpty() && TInquiryAnswer::answered(*t);
+    if (answered)
+        m_answer->setPlainText(QStringLiteral("Host answer:\n") + TInquiryAnswer::lines(*t).join(QLatin1Char('\n')));
+    m_answer->setVisible(answered);
     if (auto* label = findChild<TCDVLabel*>(QStringLiteral("lblLien4Status")))
         label->setText(value(QStringLiteral("LsrNameType")) == QLatin1String("C") ? QStringLiteral("UID:")
                                                                                    : QStringLiteral("First Name:"));
@@ -512,11 +567,14 @@ void TfrmInquEntry::NMVTISReport()
     if (params.ReportReady() && QFile::exists(params.reportPath())) {
         const QString shown = keepReport(params.reportPath(), app().DataRoot() + QStringLiteral("NMVTIS/"),
                                          reportCopyName(Clock::now(), vin));
-        opener()(QUrl::fromLocalFile(shown));
+        if (!opener()(QUrl::fromLocalFile(shown)))
+            Prompt::current().warning(QStringLiteral("The NMVTIS report was saved as %1, but no PDF viewer is set up to open it.")
+                                          .arg(QDir::toNativeSeparators(shown)));
     } else if (!params.ReportAddress.isEmpty()) {
         const QUrl url(params.ReportAddress);
-        if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))
-            opener()(url);
+        if ((url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")) && !opener()(url))
+            Prompt::current().warning(QStringLiteral("Unable to open the NMVTIS report at %1: no web browser is set up.")
+                                          .arg(url.toString()));
     } else {
         Prompt::current().error(params.Message);
     }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class QPlainTextEdit;
 class QToolButton;
 class QUrl;
 
@@ -26,7 +27,9 @@ public:
     ~TfrmInquEntry() override;
 
     void PrepareNewRecord(bool& confirmed) override;
-    bool TransmitControls(const QStringList& references) override;
+    TSendOutcome TransmitControls(const QStringList& references) override;
+    bool RecordLocked() const override;
+    void ShowRecord(const QString& control) override;
     bool ValidateRecord() override;
     bool CheckReady() override;
     void LoadWorkList(const std::optional<QStringList>& pairs) override;
@@ -73,6 +76,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The run's result: each inquiry with the host's answer or why it has none.
+    QString answerText(const QStringList& references, const QStringList& accepted, const QStringList& runMessages);
     TdmProcess& process() const;
     QString value(const QString& column) const;
     void setValue(const QString& column, const QVariant& value);
@@ -84,6 +89,7 @@ private:
     QHash<QString, QWidget*> m_controls;
     QToolButton* m_display = nullptr;
     QToolButton* m_print = nullptr;
+    QPlainTextEdit* m_answer = nullptr;
     QString m_rememberedCounter; // the registration counter when first needed
     bool m_containersRegistered = false;
 };

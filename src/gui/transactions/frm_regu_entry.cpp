@@ -11,6 +11,7 @@
 #include "data/dataset.h"
 #include "data/field.h"
 #include "data/field_data_link.h"
+#include "gui/app/availability.h"
 #include "gui/controls/cdv_db_check_box.h"
 #include "gui/controls/cdv_db_combo_box.h"
 #include "gui/controls/cdv_db_combo_edit.h"
@@ -35,6 +36,7 @@
 #include "transactions/atc_deal_text.h"
 #include "transactions/dm_process.h"
 #include "transactions/fee_items.h"
+#include "transactions/send_summary.h"
 #include "transactions/transaction_status.h"
 #include "validation/cdv.h"
 #include "validation/cdv_combo_item.h"
@@ -53,6 +55,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -159,6 +164,15 @@ TfrmReguEntry::TfrmReguEntry(QWidget* parent) : TCustomEntryForm(parent), m_modu
     setWindowTitle(QStringLiteral("Registration Data entry"));
     resize(1180, 720);
 
+    // The host's answer on a completed record, at a glance and read-only.
+    m_hostAnswer = new QPlainTextEdit(entryArea());
+    m_hostAnswer->setObjectName(QStringLiteral("memHostAnswer"));
+    m_hostAnswer->setAccessibleName(QStringLiteral("Host answer"));
+    m_hostAnswer->setReadOnly(true);
+    m_hostAnswer->setFocusPolicy(Qt::ClickFocus);
+    m_hostAnswer->setMaximumHeight(m_hostAnswer->fontMetrics().lineSpacing() * 7);
+    m_hostAnswer->hide();
+    entryArea()->layout()->addWidget(m_hostAnswer);
     m_pages = new TCDVPageControl(entryArea());
     m_pages->setObjectName(QStringLiteral("pcRegistration"));
     entryArea()->layout()->addWidget(m_pages);
@@ -285,7 +299,12 @@ void TfrmReguEntry::applyOwnActions()
     actTransmit()->setEnabled(status == QLatin1String("R") || (alwaysCanSend() && TTransactionStatus::isEditable(status)));
     const bool completedCustomer =
         status == QLatin1String("T") && (type == QLatin1String("MC") || type == QLatin1String("MU"));
-    actDelete()->setEnabled(!completedCustomer);
+    setAvailable(actDelete(), !completedCustomer, QStringLiteral("BACKOUT is not available for this type of transactions"));
+    actDelete()->setToolTip(status == QLatin1String("T") && !completedCustomer
+                                ? QStringLiteral("Back out: ask the host to reverse this completed transaction")
+                                : actDelete()->isEnabled() ? QStringLiteral("Delete the record") : actDelete()->toolTip());
+    setAvailable(m_actChangeControl, !TTransactionStatus::isCompleted(status),
+                 QStringLiteral("The host accepted this record: its control number cannot change."));
     m_actQuickQuote->setEnabled(QuickQuoteEnabled());
     if (QWidget* w = control(QStringLiteral("btnFeesPreview")))
         w->setEnabled(status != QLatin1String("T"));
@@ -340,29 +359,42 @@ void TfrmReguEntry::PrepareNewRecord(bool& confirmed)
     }
 }
 
-bool TfrmReguEntry::TransmitControls(const QStringList& controls)
+TSendOutcome TfrmReguEntry::TransmitControls(const QStringList& controls)
 {
+    TSendOutcome out;
     if (controls.size() >= 2
         && Prompt::current().ask(Prompt::Kind::Question,
                                  QStringLiteral("You are about to transmit deals in batch mode\rPress OK to continue"),
                                  Prompt::Ok | Prompt::Cancel, Prompt::Ok)
                != Prompt::Ok)
-        return false;
+        return out;
     if (controls.isEmpty())
-        return false;
+        return out;
+    out.ran = true;
+    QStringList accepted = controls;
     progressBar()->setVisible(controls.size() > 1);
-    TSendReport report;
-    m_module->run([&](TTransmission& t) { report = t.SendRegistrations(controls); });
+    try {
+        m_module->run([&](TTransmission& t) { t.SendRegistrations(accepted, out.messages); });
+    } catch (const RazError& e) {
+        accepted.clear();
+        out.messages << e.text();
+    }
     progressBar()->setVisible(false);
-    // Only what the host accepted leaves the work list.
-    keepInWorkList(report.remaining());
-    if (const QStringList unanswered = report.unansweredMessages(); !unanswered.isEmpty())
-        Prompt::current().information(unanswered.join(QLatin1Char('\n')));
-    // The records that stay in the work list show what the host said.
-    if (TDataSet* t = table(); t && t->active())
+    out.accepted = accepted;
+    // Read back what the host answered for each record, then show it.
+    if (TDataSet* t = table(); t && t->active()) {
         t->refresh();
+        const QList<TSendSummary::Entry> entries = TSendSummary::read(*t, controls, accepted);
+        out.resultText = TSendSummary::text(entries, out.messages);
+        TSendSummary::logProblems(entries, out.messages);
+    }
     entryrecord::refreshLists(this, "raz::TfrmReguList", controls.first());
-    return true;
+    return out;
+}
+
+bool TfrmReguEntry::RecordLocked() const
+{
+    return TTransactionStatus::isCompleted(value(QStringLiteral("TransactionStatus")));
 }
 
 bool TfrmReguEntry::ValidateRecord()
@@ -388,6 +420,22 @@ void TfrmReguEntry::ShowRecord(const QString& control)
     ShowFirstPage(m_pages);
     FillFeeGrids();
     showATCInfo();
+    showHostAnswer();
+    applyOwnActions();
+    updateActions();
+}
+
+void TfrmReguEntry::showHostAnswer()
+{
+    TDataSet* t = table();
+    const bool completed = t && t->active() && !t->isEmpty() && RecordLocked();
+    if (completed) {
+        QStringList lines = TSendSummary::lines(TSendSummary::fromRecord(*t));
+        if (!lines.isEmpty())
+            lines.first() = QStringLiteral("Host answer for %1 (read-only; Delete backs it out):").arg(value(QStringLiteral("Control")));
+        m_hostAnswer->setPlainText(lines.join(QLatin1Char('\n')));
+    }
+    m_hostAnswer->setVisible(completed);
 }
 
 void TfrmReguEntry::LoadWorkList(const std::optional<QStringList>& pairs)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QPlainTextEdit;
 class QTableWidget;
 
 namespace raz {
@@ -37,7 +38,8 @@ public:
     void RecordStateChanged(TCDV& engine) override;
     bool CanDeleteRecord() override;
     void PrepareNewRecord(bool& confirmed) override;
-    bool TransmitControls(const QStringList& controls) override;
+    bool RecordLocked() const override;
+    TSendOutcome TransmitControls(const QStringList& controls) override;
     bool CheckReady() override;
     bool ValidateRecord() override;
     void ShowRecord(const QString& control) override;
@@ -90,6 +92,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The read-only host answer above the pages (completed records only).
+    void showHostAnswer();
     void buildPages(TCDVPageControl* pages);
     // Transmit, Delete, Quick Quote and the buttons by the record's status.
     void applyOwnActions();
@@ -129,6 +133,7 @@ private:
     QStringList m_containerNames;
     QAction* m_actQuickQuote = nullptr;
     QAction* m_actChangeControl = nullptr;
+    QPlainTextEdit* m_hostAnswer = nullptr;
     QSet<int> m_typed;
     QHash<QString, QString> m_leftValues; // a price when its box was entered
     bool m_speedTitleShown = false;

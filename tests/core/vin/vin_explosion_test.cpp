@@ -307,9 +307,19 @@ TEST_F(VinExplosionTest, ExplodeVinReadsYearPriceAndWeightOfAWebReply)
 
     web->reply.price = QStringLiteral("23450");
     web->reply.year = QStringLiteral(" ");
-    VinExplosionHost::ExplodeVIN(*form, kAccordBadCheck, values);
+    VinExplosionHost::ExplodeVIN(*form, QStringLiteral("2HKRW2H86LH213098"), values);
     EXPECT_TRUE(values.contains("Price=23450"));
     EXPECT_TRUE(values.contains("Year="));
+
+    // A 17-character VIN that fails the check digit is invalid whatever the
+    // web service made of it, with or without a year in its answer.
+    for (const char* year : {" ", "2019", "19"}) {
+        web->reply.year = QString::fromLatin1(year);
+        test::ScriptedPrompt checkPrompt;
+        VinExplosionHost::ExplodeVIN(*form, kAccordBadCheck, values);
+        EXPECT_EQ(values, QStringList({"VALID=FALSE"})) << year;
+        EXPECT_TRUE(checkPrompt.saw("Invalid VIN entered. Check digit failure.")) << year;
+    }
 
     // Without account values the gateway's decoder answers nothing: not valid.
     web->noReply = true;

@@ -3,9 +3,14 @@
 #include "data/field.h"
 #include "gui/controls/cdv_db_edit.h"
 #include "gui/forms/custom_entry_form.h"
+#include "gui/forms/field_explainer.h"
+#include "gui/forms/send_result_dialog.h"
 #include "transactions/host_requests.h"
 
 #include <QAction>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QTest>
 #include <QListWidget>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -41,12 +46,19 @@ public:
         TCustomEntryForm::PrepareNewRecord(confirmed);
     }
     bool ValidateRecord() override { return engine()->GetErrors(nullptr); }
+    bool RecordLocked() const override { return table()->fieldByName(QStringLiteral("Control"))->asString() == locked; }
     void GoNextRecord() override { ++nextRecord; }
     void GoPriorRecord() override { ++priorRecord; }
-    bool TransmitControls(const QStringList& controls) override
+    TSendOutcome TransmitControls(const QStringList& controls) override
     {
         sent << controls;
-        return transmitResult;
+        TSendOutcome out;
+        out.ran = transmitResult;
+        for (const QString& c : controls)
+            if (!refused.contains(c))
+                out.accepted << c;
+        out.resultText = resultText;
+        return out;
     }
 
     TCDVDBEdit* name;
@@ -57,6 +69,9 @@ public:
     int priorRecord = 0;
     QList<QStringList> sent;
     bool transmitResult = true;
+    QStringList refused; // controls the host does not accept
+    QString locked;      // the control of a record the host accepted
+    QString resultText;
 };
 
 class EntryFormTest : public FormsFixture {
@@ -335,3 +350,81 @@ TEST_F(EntryFormTest, TabbingOffEitherEndOfTheEntryAreaGoesRoundToTheOtherEnd)
 }
 
 } // namespace
+
+// The run's result shows before anything leaves the list; only what the host
+// accepted leaves, a refused record stays with its reasons.
+TEST_F(EntryFormTest, TransmitShowsTheResultAndKeepsWhatTheHostRefused)
+{
+    window->LoadWorkList(QStringList{QStringLiteral("C1=TRUE"), QStringLiteral("C3=TRUE")});
+    window->refused = {QStringLiteral("C3")};
+    window->resultText = QStringLiteral("C1: accepted by the host\nC3: not accepted\n    PLATE TO TRANSFER REQUIRED");
+    window->Transmit();
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("C3")});
+    EXPECT_EQ(shownControl(), QStringLiteral("C3"));
+    EXPECT_TRUE(window->isVisible());
+    TSendResultDialog* shown = TSendResultDialog::current();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->text().contains(QStringLiteral("PLATE TO TRANSFER REQUIRED")));
+    EXPECT_FALSE(shown->isModal()) << "the clerk reads it while working on";
+
+    // The last one accepted closes the window; the result stays to be read.
+    window->refused.clear();
+    window->resultText = QStringLiteral("C3: accepted by the host");
+    window->Transmit();
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_NE(TSendResultDialog::current(), nullptr);
+    EXPECT_EQ(TSendResultDialog::current()->text(), QStringLiteral("C3: accepted by the host"));
+    TSendResultDialog::current()->close();
+}
+
+// A record the host accepted is shown, not changed: typing changes nothing and
+// Save stays off.
+TEST_F(EntryFormTest, AnAcceptedRecordIsReadOnly)
+{
+    window->locked = QStringLiteral("C1");
+    window->LoadWorkList(QStringList{QStringLiteral("C1=FALSE"), QStringLiteral("C3=FALSE")});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(window->name->isReadOnly());
+    window->name->setFocus();
+    QTest::keyClicks(window->name, QStringLiteral("X"));
+    EXPECT_FALSE(window->actSave()->isEnabled());
+    EXPECT_FALSE(table.inEditMode());
+    EXPECT_EQ(table.fieldByName(QStringLiteral("Name"))->asString(), QStringLiteral("ONE"));
+
+    window->workList()->setCurrentRow(1);
+    EXPECT_EQ(shownControl(), QStringLiteral("C3"));
+    EXPECT_FALSE(window->name->isReadOnly());
+}
+
+// A failing field says why: its tooltip, the status bar while it has the
+// focus, and the list of failing fields that takes the clerk to it. After New
+// the first field has the focus.
+TEST_F(EntryFormTest, FailingFieldsExplainThemselvesAndNewFocusesTheFirstField)
+{
+    QMainWindow frame;
+    window->setParent(&frame);
+    frame.setCentralWidget(window);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    window->LoadWorkList(QStringList{QStringLiteral("C1=FALSE")});
+    window->nextControl = QStringLiteral("N1");
+    window->New();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), window->name);
+    ASSERT_EQ(engine.errors().size(), 1);
+    EXPECT_FALSE(window->name->toolTip().isEmpty());
+    EXPECT_EQ(frame.statusBar()->currentMessage(), window->name->toolTip());
+    const QList<TFieldExplainer::Failure> failures = window->explainer()->failures();
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures.first().control, window->name);
+    EXPECT_EQ(failures.first().text, window->name->toolTip());
+
+    // Filled: the explanation goes.
+    if (!table.inEditMode())
+        table.edit();
+    table.fieldByName(QStringLiteral("Name"))->setValue(QStringLiteral("NEW NAME"));
+    engine.ValidateRecord();
+    EXPECT_TRUE(window->explainer()->failures().isEmpty());
+    EXPECT_TRUE(window->name->toolTip().isEmpty());
+    window->setParent(nullptr);
+}
