@@ -2,6 +2,7 @@
 
 #include "cli/cli_command.h"
 #include "data/dataset.h"
+#include "host/dm_host.h"
 #include "host/host_link.h"
 #include "host/transmission.h"
 #include "transactions/host_module.h"
@@ -45,6 +46,7 @@ public:
     // Runs body with a sending module over the tables (engines resting meanwhile).
     void run(const std::function<void(TTransmission&)>& body);
     THostModule& module() { return *m_module; }
+    TdmHost& host() { return m_module->host(); }
 
 private:
     std::unique_ptr<THostLink> m_link;

@@ -60,7 +60,8 @@ int runRecover(Invocation& inv)
     }
     if (wantList) {
         QStringList found;
-        const bool ok = session.transmission().RecoveryList(type, found, false, from, to);
+        bool ok = false;
+        session.run([&](raz::TTransmission& t) { ok = t.RecoveryList(type, found, false, from, to); });
         for (const QString& c : found)
             list.add(c);
         if (!ok) {
