@@ -1,0 +1,114 @@
+# The real-input GUI suite's helpers, sourced by run_road.sh before a road.
+#
+# A road is a small bash script in tests/x11/roads/ that drives the real `raz`
+# under Xvfb + openbox with real key events (xdotool) and reads what a person
+# sees: window titles (xdotool) and the texts of controls (AT-SPI through
+# atspi_dump.py). Every helper waits by polling with a time limit, never by a
+# fixed pause, and a failing helper ends the road with a screenshot and the
+# program's last words in $X11_OUT. See docs/testing.md.
+
+X11_WAIT=${X11_WAIT:-30}        # seconds any single wait may take
+X11_KEY_DELAY=${X11_KEY_DELAY:-25}
+
+x11_note() { printf '[%s] %s\n' "$(date +%T)" "$*" >&2; }
+
+# fail MESSAGE: screenshot, window list, the program's stderr, and exit 1.
+fail() {
+    x11_note "FAIL: $*"
+    shot "failure" >/dev/null 2>&1 || true
+    x11_note "windows: $(windows | tr '\n' '|')"
+    if [ -n "${RAZ_PID:-}" ] && ! kill -0 "$RAZ_PID" 2>/dev/null; then
+        wait "$RAZ_PID" 2>/dev/null; x11_note "raz is not running (exit status $?)"
+    fi
+    x11_note "raz stderr (last lines):"; tail -n 20 "$X11_OUT/raz.err" >&2 2>/dev/null || true
+    x11_note "screenshot and logs: $X11_OUT"
+    exit 1
+}
+
+# The titles of the visible top-level windows, one a line.
+windows() {
+    xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | grep -v '^Qt Selection' | sort -u
+}
+
+active_title() { xdotool getactivewindow getwindowname 2>/dev/null; }
+
+# poll SECONDS COMMAND...: run COMMAND every 0.1 s until it succeeds or time runs out.
+poll() {
+    local limit=$1; shift
+    local end=$(( $(date +%s%N) + limit * 1000000000 ))
+    while :; do
+        "$@" >/dev/null 2>&1 && return 0
+        [ "$(date +%s%N)" -ge "$end" ] && return 1
+        sleep 0.1
+    done
+}
+
+_has_window() { windows | grep -Eq -- "$1"; }
+_active_is() { active_title | grep -Eq -- "$1"; }
+
+# wait_window REGEX: a visible window whose title matches REGEX exists.
+wait_window() { poll "${2:-$X11_WAIT}" _has_window "$1" || fail "no window titled /$1/"; assert_alive; }
+# wait_gone REGEX: no visible window whose title matches REGEX.
+wait_gone() { poll "${2:-$X11_WAIT}" _not_window "$1" || fail "window /$1/ is still shown"; assert_alive; }
+_not_window() { ! _has_window "$1"; }
+# wait_active REGEX: the window with the keyboard focus has a title matching REGEX.
+wait_active() { poll "${2:-$X11_WAIT}" _active_is "$1" || fail "the active window is '$(active_title)', not /$1/"; assert_alive; }
+
+# key KEY...: real key presses to the focused window (xdotool key names: Tab, Escape, alt+n, ctrl+s ...).
+key() { assert_alive; xdotool key --delay "$X11_KEY_DELAY" "$@"; }
+# type TEXT: real typing into the focused control.
+type_text() { assert_alive; xdotool type --delay "$X11_KEY_DELAY" -- "$*"; }
+
+# assert_alive: the program still runs.
+assert_alive() {
+    [ -n "${RAZ_PID:-}" ] && kill -0 "$RAZ_PID" 2>/dev/null && return 0
+    RAZ_PID_DEAD=1
+    local pid=${RAZ_PID:-}; RAZ_PID=
+    wait "$pid" 2>/dev/null; local rc=$?
+    x11_note "raz ended (exit status $rc)"
+    RAZ_PID=$pid fail "raz is not running"
+}
+
+# shot NAME: screenshot of the whole screen into $X11_OUT/NAME.png.
+shot() { import -window root "$X11_OUT/$1.png" && echo "$X11_OUT/$1.png"; }
+
+# texts [WINDOW-REGEX]: every text a person can read in raz's windows (AT-SPI), one a line:
+#   <window title> | <role> | <name> | <text>
+texts() { /usr/bin/python3 "$X11_HERE/atspi_dump.py" "${1:-}" 2>>"$X11_OUT/atspi.err"; }
+
+_texts_match() { texts "$2" | grep -Eq -- "$1"; }
+# expect_text REGEX [WINDOW-REGEX]: some readable text of the window matches REGEX (waits for it).
+expect_text() {
+    poll "${3:-$X11_WAIT}" _texts_match "$1" "${2:-}" && return 0
+    texts "${2:-}" >"$X11_OUT/texts-at-failure.txt" 2>&1
+    fail "no text /$1/ in window /${2:-any}/ (what was readable: $X11_OUT/texts-at-failure.txt)"
+}
+# refuse_text REGEX [WINDOW-REGEX]: no readable text matches REGEX right now.
+refuse_text() {
+    if _texts_match "$1" "${2:-}"; then
+        texts "${2:-}" >"$X11_OUT/texts-at-failure.txt" 2>&1
+        fail "text /$1/ is shown in window /${2:-any}/"
+    fi
+}
+
+# login [USER [PASSWORD]]: sign on at the login dialog and answer the first-run verification.
+login() {
+    local user=${1:-CLERK1} pw=${2:-train1}
+    wait_active 'Login|Sign'
+    type_text "$user"; key Tab Tab; type_text "$pw"; key Return
+    poll "$X11_WAIT" _signed_on || fail "sign-on did not finish"
+    if _has_window 'Verification Method'; then
+        wait_active 'Verification Method'
+        key alt+a; type_text clerk@example.org; key Return
+        wait_gone 'Verification Method'
+    fi
+    wait_main
+}
+_signed_on() { _has_window 'Verification Method' || _main_ready; }
+_main_ready() { ! _has_window 'Login' && _active_is "$X11_MAIN_TITLE"; }
+wait_main() { wait_active "$X11_MAIN_TITLE"; }
+
+# host_stop / host_start: take the demo host away and bring it back on the same port.
+host_stop() { kill "$HOST_PID" 2>/dev/null; wait "$HOST_PID" 2>/dev/null; HOST_PID=; }
+# host_setting NAME VALUE: changes a setting of the running demo host (a drill, see docs/host-protocol.md).
+host_setting() { "$build/bin/raz-testhost" setting set "$1" "$2" --data "$X11_OUT/host" >/dev/null </dev/null || fail "host setting $1"; }
