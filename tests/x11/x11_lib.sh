@@ -99,7 +99,7 @@ login() {
     poll "$X11_WAIT" _signed_on || fail "sign-on did not finish"
     if _has_window 'Verification Method'; then
         wait_active 'Verification Method'
-        type_text clerk@example.org; key Return
+        key alt+a; type_text clerk@example.org; key Return
         wait_gone 'Verification Method'
     fi
     wait_main
