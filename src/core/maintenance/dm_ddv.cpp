@@ -12,7 +12,7 @@
 #include "data/table.h"
 #include "maintenance/explode_zip.h"
 #include "maintenance/maintenance_row_rules.h"
-#include "transactions/regt_encrypted_fields.h"
+#include "data/encrypted_columns.h"
 #include "transactions/standalone_process.h"
 #include "validation/cdv.h"
 #include "validation/cdv_combo_item_list.h"
@@ -68,7 +68,7 @@ TdmDDV::TdmDDV(QObject* parent)
     m_qryDefault->setObjectName(QStringLiteral("qryDefault"));
     m_qryDefault->setDatabaseName(QString::fromLatin1(TDatabase::dbCompany));
     m_qryDefault->setSql(QStringLiteral("select * from Defaults.db"));
-    m_qryDefault->setEncryptFields(RegtEncryptedFields());
+    m_qryDefault->setEncryptFields(encryptedcolumns::registration());
     m_qryDefault->setEncBase(cebDMD());
     m_rowRules->installDefaults(*m_qryDefault);
     for (TDataSet* ds : {static_cast<TDataSet*>(m_qryLien), static_cast<TDataSet*>(m_qryOwner),

@@ -1,5 +1,4 @@
 #include "transactions/dm_process.h"
-#include "transactions/regt_encrypted_fields.h"
 
 #include "app/clock.h"
 #include "app/company.h"
@@ -73,11 +72,6 @@ bool deletable(const QString& table, const QString& key)
 }
 
 } // namespace
-
-const QStringList& RegtEncryptedFields()
-{
-    return kRegtEncrypted;
-}
 
 TdmProcess::TdmProcess(TCDVScheme* scheme, TCDVComboItemList* comboList, TCDVEncBase* encBase, QObject* parent)
     : QObject(parent), m_scheme(scheme), m_comboList(comboList), m_encBase(encBase)
