@@ -236,7 +236,7 @@ QFont itemFont(const TReportLayout& layout, const TReportItem& item)
 double TReportPaginator::bandHeight(QPainter& painter, const TReportBand& band, const TReportRow& row, bool group)
 {
     double height = mm(band.height);
-    const double width = painter.device()->width();
+    const double width = m_area.width();
     for (const TReportItem& item : band.items) {
         double h = mm(item.h);
         if (item.kind == TReportItem::Kind::Text && item.wrap) {
@@ -282,7 +282,7 @@ void TReportPaginator::drawBand(QPainter& painter, const TReportBand& band, cons
                 painter.drawText(QRectF(x, y, w, std::max(mm(item.h), fm.height())),
                                  int(item.align | Qt::AlignTop | Qt::TextSingleLine), shown);
             } else {
-                painter.drawText(QRectF(x, y, w, painter.device()->height()),
+                painter.drawText(QRectF(x, y, w, m_area.height()),
                                  int(item.align | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere), text);
             }
             break;
@@ -301,6 +301,7 @@ bool TReportPaginator::drawNextPage(QPainter& painter, const QSizeF& area)
     if (m_finished)
         return false;
     m_dpi = painter.device()->logicalDpiY();
+    m_area = area;
     ++m_page;
     const double width = area.width();
     const double footer = m_layout.pageFooter.isEmpty() ? 0 : bandHeight(painter, m_layout.pageFooter, m_lastRow, false);

@@ -84,6 +84,7 @@ private:
     int m_page = 0;
     qint64 m_rowCount = 0;
     double m_dpi = 96;
+    QSizeF m_area; // the page's drawing area (a recording device knows no size of its own)
 };
 
 // Renders a whole report onto a paged device (a PDF writer, a printer): sets

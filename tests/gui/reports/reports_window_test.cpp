@@ -67,14 +67,19 @@ TEST_F(ReportsWindowTest, GroupsReportsAndTheFieldsEachReportAsksFor)
         EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("cbDocState"))->isVisible(), c.doc);
         auto* exportButton = w.findChild<QPushButton*>(QStringLiteral("btnExport"));
         EXPECT_EQ(exportButton->isEnabled(), c.exports);
-        if (!c.exports)
+        if (!c.exports) {
             EXPECT_FALSE(exportButton->toolTip().isEmpty());
+        }
     }
 
     // Ctrl+M and Ctrl+N open their groups.
-    QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
+    auto* system = w.findChild<QAction*>(QStringLiteral("actSystemGroup"));
+    auto* titleReg = w.findChild<QAction*>(QStringLiteral("actTitleRegGroup"));
+    EXPECT_EQ(system->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
+    EXPECT_EQ(titleReg->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    system->trigger();
     EXPECT_EQ(groups->currentIndex(), 0);
-    QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+    titleReg->trigger();
     EXPECT_EQ(groups->currentIndex(), 1);
 }
 
