@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <deque>
 #include <QHash>
+#include <QSizeF>
 #include <QVariantMap>
 #include <QVector>
 
