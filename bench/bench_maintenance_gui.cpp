@@ -7,6 +7,7 @@
 #include "app/prompt.h"
 #include "app/zazavizavidivav.h"
 #include "data/database.h"
+#include "data/query.h"
 #include "data/dm_data_dictionary.h"
 #include "data/sql_list_model.h"
 #include "gui/forms/list_panel.h"
