@@ -266,7 +266,9 @@ TEST_F(ClerkRoad, AnInquiryWithAVehiclePreloadCreatesTheRegistrationItNames)
 
     ASSERT_TRUE(p.LocateRegt(QStringLiteral("Q1"))) << prompt.texts().join(QLatin1Char('\n')).toStdString();
     auto regt = [&p](const char* f) { return p.tblRegT().fieldByName(QString::fromLatin1(f))->asString(); };
-    EXPECT_EQ(regt("TransactionStatus"), QStringLiteral("I"));
+    // The registration engine revalidated the record the transfer filled: its status is the engine's.
+    EXPECT_EQ(regt("TransactionStatus"), QStringLiteral("R"));
+    EXPECT_EQ(regt("MOXL1"), QStringLiteral("Ready to Send"));
     EXPECT_EQ(regt("VehicleStatus"), QStringLiteral("U"));
     EXPECT_EQ(regt("VehVIN").size(), 17);
     EXPECT_FALSE(regt("VehYear").isEmpty());
