@@ -24,8 +24,13 @@ struct Invocation {
 
 using Handler = std::function<int(Invocation&)>;
 
+// Commands that draw text (reports, bundles, certificates) need fonts, so
+// they run under a windowless GUI application; every other command runs
+// under a plain core application and needs no display platform at all.
+enum class Needs { Core, Fonts };
+
 // Commands register themselves from their own source file:
 //   static const bool registered = raz::cli::registerCommand("vin", "check|decode ...", &runVin);
-bool registerCommand(const QString& name, const QString& usage, Handler handler);
+bool registerCommand(const QString& name, const QString& usage, Handler handler, Needs needs = Needs::Core);
 
 } // namespace raz::cli

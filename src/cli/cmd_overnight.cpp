@@ -50,6 +50,7 @@ int runOvernight(Invocation& inv)
     return 0;
 }
 
-const bool registered = raz::cli::registerCommand(QStringLiteral("overnight"), QString::fromLatin1(kUsage), &runOvernight);
+const bool registered = raz::cli::registerCommand(QStringLiteral("overnight"), QString::fromLatin1(kUsage), &runOvernight,
+                                                     raz::cli::Needs::Fonts);
 
 } // namespace

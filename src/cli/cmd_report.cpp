@@ -125,7 +125,9 @@ int runBundle(Invocation& inv)
     }
 }
 
-const bool registeredReport = raz::cli::registerCommand(QStringLiteral("report"), QString::fromLatin1(kUsage), &runReport);
-const bool registeredBundle = raz::cli::registerCommand(QStringLiteral("bundle"), QStringLiteral("--cmf C"), &runBundle);
+const bool registeredReport = raz::cli::registerCommand(QStringLiteral("report"), QString::fromLatin1(kUsage), &runReport,
+                                                             raz::cli::Needs::Fonts);
+const bool registeredBundle = raz::cli::registerCommand(QStringLiteral("bundle"), QStringLiteral("--cmf C"), &runBundle,
+                                                             raz::cli::Needs::Fonts);
 
 } // namespace

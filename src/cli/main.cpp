@@ -3,6 +3,7 @@
 #include "app/raz_error.h"
 
 #include <QGuiApplication>
+#include <memory>
 #include <QMap>
 #include <cstdio>
 
@@ -12,6 +13,7 @@ namespace {
 struct Command {
     QString usage;
     Handler handler;
+    Needs needs;
 };
 
 QMap<QString, Command>& registry()
@@ -21,9 +23,9 @@ QMap<QString, Command>& registry()
 }
 } // namespace
 
-bool registerCommand(const QString& name, const QString& usage, Handler handler)
+bool registerCommand(const QString& name, const QString& usage, Handler handler, Needs needs)
 {
-    registry().insert(name, {usage, std::move(handler)});
+    registry().insert(name, {usage, std::move(handler), needs});
     return true;
 }
 
@@ -66,17 +68,24 @@ QStringList Invocation::options(const QString& name)
 
 int main(int argc, char** argv)
 {
-    // Reports and bundles draw text (fonts, PDF): a windowless GUI
-    // application, off-screen unless the caller chose a platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    auto& commands = raz::cli::registry();
+    // Commands that draw text get a windowless GUI application, off-screen
+    // unless the caller chose a platform; the rest a plain core application.
+    const auto drawing = argc > 1 ? commands.constFind(QString::fromLocal8Bit(argv[1])) : commands.cend();
+    std::unique_ptr<QCoreApplication> application;
+    if (drawing != commands.cend() && drawing->needs == raz::cli::Needs::Fonts) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication& app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("raz-cli"));
     QTextStream out(stdout);
     QTextStream err(stderr);
 
     QStringList args = app.arguments().mid(1);
-    auto& commands = raz::cli::registry();
     if (!args.isEmpty() && args.first() == QLatin1String("--version"))
         args.first() = QStringLiteral("version");
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("help")) {

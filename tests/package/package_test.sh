@@ -22,7 +22,10 @@ for dep in sqlite3 libqt6widgets6 libqt6sql6-sqlite libssl3; do
   grep -q "$dep" <<<"$depends" || fail "raz does not declare $dep: $depends"
 done
 dpkg-deb -f "$hostdeb" Depends | grep -q "raz (= $version)" || fail "raz-testhost does not depend on raz"
-dpkg-deb -c "$deb" | grep -q 'usr/lib/.*/raz/plugins\|usr/bin/raz$' || fail "unexpected layout"
+# The listing goes to a file first: grep -q stops reading early, and under
+# pipefail the writer's broken pipe would fail the check.
+dpkg-deb -c "$deb" >"$work/contents.txt"
+grep -q 'usr/lib/.*/raz/plugins\|usr/bin/raz$' "$work/contents.txt" || fail "unexpected layout"
 
 root=$work/root
 dpkg -x "$deb" "$root"
@@ -53,8 +56,9 @@ grep -q "<h1>RAZ user guide</h1>" "$root/usr/share/doc/raz/user-guide.html" || f
 for page in raz raz-cli raz-testhost; do
   [ -s "$root/usr/share/man/man1/$page.1" ] || fail "no manual page $page.1"
 done
-# Every raz-cli command is in its manual page.
+# Every raz-cli command is in its manual page (roff writes a hyphen as "\-").
+sed 's/\\-/-/g' "$root/usr/share/man/man1/raz-cli.1" >"$work/raz-cli.man"
 for command in $("$root/usr/bin/raz-cli" --help | sed -n 's/^  \([a-z][a-z-]*\) .*/\1/p; s/^  \([a-z][a-z-]*\)$/\1/p'); do
-  grep -q "$command" "$root/usr/share/man/man1/raz-cli.1" || fail "raz-cli.1 lacks $command"
+  grep -q "$command" "$work/raz-cli.man" || fail "raz-cli.1 lacks $command"
 done
 echo "package test: $(basename "$deb") $(stat -c %s "$deb") bytes, $(basename "$hostdeb") $(stat -c %s "$hostdeb") bytes"

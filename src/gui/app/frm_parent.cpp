@@ -107,7 +107,8 @@ TfrmParent::~TfrmParent()
     // The children go down with the window: no more notices into it.
     qApp->removeEventFilter(this);
     disconnect(ui->mdiMain, nullptr, this, nullptr);
-    for (TCustomChildForm* child : childWindows()) {
+    // Every child form, framed or not yet (or no longer) in a frame.
+    for (TCustomChildForm* child : findChildren<TCustomChildForm*>()) {
         child->setCallback({});
         disconnect(child, nullptr, this, nullptr);
     }

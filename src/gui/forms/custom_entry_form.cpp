@@ -586,7 +586,8 @@ void TCustomEntryForm::updateActions()
 {
     TDataSet* t = table();
     const bool editing = t && t->inEditMode();
-    const bool locked = t && t->active() && !t->isEmpty() && RecordLocked();
+    // A record being inserted has no answer from the host yet: never locked.
+    const bool locked = t && t->active() && !t->isEmpty() && t->state() != TDataSet::State::Insert && RecordLocked();
     applyLock(locked);
     m_actNew->setEnabled(true);
     m_actSave->setEnabled(editing && !locked);

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QSignalSpy>
 
 using namespace raz;
@@ -175,9 +177,9 @@ TEST_F(EngineTest, RefreshPaintsCountsContainersAndTellsTheOwner)
     EXPECT_EQ(nameLabel->color, QColor(128, 0, 0));     // maroon for labels
     EXPECT_EQ(code->state, TCDVFieldState::required);
     EXPECT_EQ(count->state, TCDVFieldState::disabled);
-    EXPECT_EQ(count->color, QColor(240, 240, 240));     // button face
+    EXPECT_EQ(count->color, QGuiApplication::palette().color(QPalette::Button)); // button face
     EXPECT_EQ(ratio->state, TCDVFieldState::hidden);
-    EXPECT_EQ(ratio->color, QColor(255, 255, 255));
+    EXPECT_EQ(ratio->color, QGuiApplication::palette().color(QPalette::Base));
     EXPECT_FALSE(engine.GetErrors());
 
     QStringList messages;

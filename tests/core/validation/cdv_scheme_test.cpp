@@ -3,6 +3,8 @@
 #include "app/raz_error.h"
 #include "support/temp_root.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <gtest/gtest.h>
 
 using namespace raz;
@@ -12,9 +14,9 @@ TEST(CDVScheme, WindowsColourValuesBecomeQtColours)
     EXPECT_EQ(colorFromWindows(12058623), QColor(255, 255, 183)); // light yellow
     EXPECT_EQ(colorFromWindows(128), QColor(128, 0, 0));          // maroon
     EXPECT_EQ(colorFromWindows(0xFF0000), QColor(0, 0, 255));     // 0x00BBGGRR: blue
-    // Without a GUI application system colours take the light theme's values.
-    EXPECT_EQ(colorFromWindows(wincolor::clWindow), QColor(255, 255, 255));
-    EXPECT_EQ(colorFromWindows(wincolor::clBtnFace), QColor(240, 240, 240));
+    // System colours come from the running application's palette.
+    EXPECT_EQ(colorFromWindows(wincolor::clWindow), QGuiApplication::palette().color(QPalette::Base));
+    EXPECT_EQ(colorFromWindows(wincolor::clBtnFace), QGuiApplication::palette().color(QPalette::Button));
 }
 
 TEST(CDVScheme, DefaultsAndColoursByLook)

@@ -14,8 +14,12 @@ inline void type(QWidget* box, const QString& text)
 {
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->isEnabled()) << box->objectName().toStdString();
+    // Whatever the window still had queued (its first-field focus) happens
+    // before the clerk clicks into the box, as it does on a real screen.
+    QApplication::processEvents();
     box->setFocus();
     QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), box) << box->objectName().toStdString() << " did not take the focus";
     if (auto* e = qobject_cast<QLineEdit*>(box))
         e->selectAll();
     QTest::keyClicks(box, text);
@@ -35,6 +39,7 @@ inline void choose(QWidget* box, const QString& code)
     const int i = int(cb->codes().indexOf(code));
     ASSERT_GE(i, 0) << cb->objectName().toStdString() << " has no " << code.toStdString();
     const QString typed = cb->CDVComboType() == TCDVComboType::cbtShowCode ? code : cb->descriptionAt(i);
+    QApplication::processEvents();
     cb->setFocus();
     QApplication::processEvents();
     QTest::keyClicks(cb, typed);
