@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QItemSelectionModel>
 #include <QTableWidget>
 #include <QTest>
 
@@ -61,7 +62,7 @@ TEST(ImportRegistrationDialog, ImportMarksEachRowAndDeleteTakesRowsOff)
     grid->clearSelection();
     EXPECT_FALSE(dialog.actImport()->isEnabled()) << "nothing selected";
     EXPECT_FALSE(dialog.actImport()->toolTip().isEmpty());
-    grid->selectRow(2);
+    grid->selectionModel()->select(grid->model()->index(2, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     dialog.actDelete()->trigger();
     EXPECT_EQ(selection.deleted, QStringList{QStringLiteral("A0000003")});
     EXPECT_EQ(grid->rowCount(), 2);
