@@ -14,9 +14,12 @@
 //
 // serve --printer-port P also starts the certificate printer stand-in (0 = any
 // free port) and prints "printer ADDRESS:PORT" after the "listening" line.
+//   raz-testhost dms     drop --format ADP|REY|GEN|ILX --count N --dir D [--per-file K] [--first F]
 //
 // Passwords are read from standard input (one line), never from the command line.
 
+#include "demo_deals.h"
+#include "dms_drop.h"
 #include "message_service.h"
 #include "support_code_key.h"
 #include "printer_stand_in.h"
@@ -257,6 +260,34 @@ int printer(const QCommandLineParser& p, const QStringList& words)
     throw RazError(QStringLiteral("printer takes jobs, or show N [--out FILE.pdf]"));
 }
 
+// Writes deal files of a dealer system's export into a folder, one line per file.
+int dms(const QCommandLineParser& p, const QString& action)
+{
+    if (action != QLatin1String("drop"))
+        throw RazError(QStringLiteral("dms takes drop"));
+    const auto number = [&](const char* name, int fallback) {
+        const QString text = p.value(QLatin1String(name));
+        if (text.isEmpty())
+            return fallback;
+        bool ok = false;
+        const int n = text.toInt(&ok);
+        if (!ok)
+            throw RazError(QStringLiteral("--%1 takes a number").arg(QLatin1String(name)));
+        return n;
+    };
+    const DemoDeals deals = DemoDeals::load(DemoDeals::shippedFile());
+    DmsDrop drop(deals, DmsDrop::shippedKeys());
+    DmsDrop::Options o;
+    o.format = required(p, QStringLiteral("format"));
+    o.count = number("count", 1);
+    o.perFile = number("per-file", 1);
+    o.first = number("first", 1);
+    o.dir = required(p, QStringLiteral("dir"));
+    for (const QString& file : drop.write(o))
+        out() << file << '\n';
+    return 0;
+}
+
 // Serving renders NMVTIS reports, whose text needs fonts: a GUI application,
 // on the off-screen platform unless one is chosen. Other commands need none.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
@@ -281,7 +312,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(RAZ_VERSION));
     p.addHelpOption();
     p.addVersionOption();
-    p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("serve | user | company | message | setting | outbox | ticket | vehicle | support-code | printer"));
+    p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("serve | user | company | message | setting | outbox | ticket | vehicle | support-code | printer | dms"));
     p.addOptions({
         {QStringLiteral("data"), QStringLiteral("Data folder of the host."), QStringLiteral("DIR")},
         {QStringLiteral("address"), QStringLiteral("Address to listen on."), QStringLiteral("A"), QStringLiteral("127.0.0.1")},
@@ -298,6 +329,11 @@ int main(int argc, char** argv)
         {QStringLiteral("printer-port"), QStringLiteral("Port of the certificate printer stand-in (0 = any free port)."),
          QStringLiteral("P")},
         {QStringLiteral("out"), QStringLiteral("File a printer job is drawn into (PDF)."), QStringLiteral("FILE")},
+        {QStringLiteral("format"), QStringLiteral("Deal file format: ADP, REY, GEN or ILX."), QStringLiteral("F")},
+        {QStringLiteral("count"), QStringLiteral("Number of deals."), QStringLiteral("N")},
+        {QStringLiteral("per-file"), QStringLiteral("Deals per file (1)."), QStringLiteral("K")},
+        {QStringLiteral("first"), QStringLiteral("Number of the first deal (1)."), QStringLiteral("F")},
+        {QStringLiteral("dir"), QStringLiteral("Folder the deal files go to."), QStringLiteral("D")},
     });
     p.process(app);
     const QStringList words = p.positionalArguments();
@@ -323,6 +359,8 @@ int main(int argc, char** argv)
             return supportCodeCommand(p);
         if (command == QLatin1String("printer"))
             return printer(p, words);
+        if (command == QLatin1String("dms"))
+            return dms(p, words.value(1));
         std::fprintf(stderr, "%s\n", qPrintable(p.helpText()));
         return 2;
     } catch (const std::exception& e) {

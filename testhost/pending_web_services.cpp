@@ -14,7 +14,6 @@ void PendingWebServices::addRoutes(Router& router)
         const char* name;
     } pending[] = {
         {"/v1/ws/jex", "The JEX journal voucher service"},
-        {"/v1/ws/ruz", "The RUZ deal import service"},
         {"/v1/ws/docimaging", "The document image service"},
     };
     for (const auto& p : pending) {

@@ -10,6 +10,7 @@
 #include "nmvtis_service.h"
 #include "password_reset_service.h"
 #include "pending_web_services.h"
+#include "ruz_deal_service.h"
 #include "session_service.h"
 #include "sign_on_service.h"
 #include "terminal_service.h"
@@ -64,6 +65,8 @@ TestHost::TestHost(const QString& dataDir, QObject* parent)
     m_nmvtis->addRoutes(m_router);
     m_atc->addRoutes(m_router);
     m_pendingWebServices->addRoutes(m_router);
+    m_ruzDeals = std::make_unique<RuzDealService>(m_webAuth);
+    m_ruzDeals->addRoutes(m_router);
 }
 
 TestHost::~TestHost()

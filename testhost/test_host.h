@@ -22,6 +22,7 @@ class HostServer;
 class MessageService;
 class NmvtisService;
 class PendingWebServices;
+class RuzDealService;
 class PasswordResetService;
 class SessionService;
 class SignOnService;
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<NmvtisService> m_nmvtis;
     std::unique_ptr<AtcService> m_atc;
     std::unique_ptr<PendingWebServices> m_pendingWebServices;
+    std::unique_ptr<RuzDealService> m_ruzDeals;
     HostServer* m_server = nullptr;
 };
 

@@ -14,12 +14,17 @@
 #include "gui/maintenance/frm_options.h"
 #include "gui/maintenance/maintenance_windows.h"
 #include "gui/reports/report_windows.h"
+#include "gui/imports/desktop_import_dialogs.h"
+#include "gui/transactions/frm_regu_list.h"
 #include "gui/transactions/transaction_windows.h"
 #include "gui/transactions/customer_search_dialog.h"
 #include "gui/transactions/desktop_transmission_dialogs.h"
 #include "gui/transactions/transaction_module.h"
 #include "host/cache_values.h"
 #include "host/host_link.h"
+#include "imports/dm_import.h"
+#include "app/app_events.h"
+#include "transactions/transaction_list_hooks.h"
 #include "maintenance/dm_ddv.h"
 
 #include <QFileInfo>
@@ -96,6 +101,27 @@ TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* par
     hs.passPreference = [&link] { link.HlinkMoxAuthPref(); };
     hs.commLog = [&link, &window] { THostLinkWindows::showCommunicationsLog(link.HlinkViewLog(), &window); };
     hs.inventory = [this] { launchInventory(); };
+
+    // Deal imports: the registration list's "Import" runs them; the module's
+    // timer (project setting UseSystemTray) asks an open list to import when
+    // new deal files arrive.
+    m_importDialogs = std::make_unique<TDesktopImportDialogs>(m_window.get());
+    m_imports = std::make_unique<TdmdImport>([this]() -> TdmProcess& { return m_transactions->process(); },
+                                             [this]() -> TCDVComboItemList& { return m_transactions->comboList(); });
+    m_imports->setDialogs(m_importDialogs.get());
+    m_imports->setGateway(&m_transactions->gateway());
+    TTransactionListHooks::instance().importRun = [imports = m_imports.get()] {
+        imports->RunImport();
+        return TTransactionListHooks::ImportResult{imports->lastRevalidated(), imports->importedDeals(),
+                                                   app().ImportTypeFileOrDirect() == QLatin1String("D")};
+    };
+    m_imports->setAutoStart([this] {
+        if (m_window->findChildren<TfrmReguList*>().isEmpty() || company().Id() <= 0)
+            return false;
+        Q_EMIT TAppEvents::instance().importRequested();
+        return true;
+    });
+    m_imports->setAutomatic(app().project().UseSystemTray);
 }
 
 TDesktopSession::~TDesktopSession()
@@ -103,6 +129,8 @@ TDesktopSession::~TDesktopSession()
     // The window goes first: its children may still call into the hub and
     // the modules; then the modules in the reverse order of their creation.
     m_window.reset();
+    TTransactionListHooks::instance().importRun = {};
+    m_imports.reset();
     m_hub.reset();
     m_calendar.reset();
     m_ddv->setGateway(nullptr); // the gateway goes with the transaction module

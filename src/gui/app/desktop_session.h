@@ -16,6 +16,8 @@ class THostLinkWindows;
 class TLoginDialog;
 class TTransactionModule;
 class TDesktopTransmissionDialogs;
+class TDesktopImportDialogs;
+class TdmdImport;
 
 // The desktop client once the dictionary module is up: the host link with its
 // windows and the data modules in their order (the maintenance module with its
@@ -36,6 +38,7 @@ public:
     THostLink& link() { return *m_link; }
     TTransactionModule& transactions() { return *m_transactions; }
     TdmDDV& ddv() { return *m_ddv; }
+    TdmdImport& imports() { return *m_imports; }
 
     // The maker's inventory program, when the company uses it (CompS1 "D").
     void launchInventory();
@@ -51,6 +54,8 @@ private:
     std::unique_ptr<TTransactionModule> m_transactions;
     std::unique_ptr<TDesktopTransmissionDialogs> m_transmissionDialogs;
     std::unique_ptr<TdmdHub> m_hub;
+    std::unique_ptr<TDesktopImportDialogs> m_importDialogs;
+    std::unique_ptr<TdmdImport> m_imports;
     std::unique_ptr<TfrmParent> m_window;
 };
 

@@ -105,7 +105,8 @@ TEST_F(GatewayTest, EachServiceRenewsItsTicketOnItsOwnMarker)
              g.RUZDealImport(p);
              return p.Status + QLatin1Char('|') + p.Message;
          },
-         2, "1", "not available"},
+         // The deal service refuses a dealer without enterprise and store identifiers.
+         2, "1", "not set up"},
         {"POST /v1/ws/docimaging",
          [](TGateway& g, const QString&) {
              TDOCIMAGINGParams p;
