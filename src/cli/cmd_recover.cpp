@@ -5,7 +5,7 @@
 #include "app/zazavizavidivav.h"
 #include "cli/cli_transmission.h"
 #include "upkeep/recovery.h"
-#include "upkeep/recovery_list.h"
+#include "host/recovery_list.h"
 
 namespace {
 
@@ -49,10 +49,10 @@ int runRecover(Invocation& inv)
         return 2;
     }
     raz::ZAZAVizavidivav& a = raz::app();
-    raz::RecoveryList list(raz::company().CompanyPath());
+    raz::TRecoveryList list(raz::company().CompanyPath());
     list.load();
     for (const QString& c : controls)
-        list.add(c);
+        list.add(c.toUpper()); // typed numbers, as the host keeps them
     raz::TdmHost& host = session.host();
     if (host.Open(raz::TransmissionSettings::fromApplication().cmf, raz::TdmHost::TransactionMode, a.UserName()) != 0) {
         raz::Prompt::current().error(QStringLiteral("Communication failed.  Please, try again later."));
@@ -79,7 +79,7 @@ int runRecover(Invocation& inv)
     for (const QString& c : list.controls()) {
         const QString status = list.status(c);
         inv.out << c << '\t' << status << '\n';
-        ok = ok && status == raz::RecoveryList::Successful;
+        ok = ok && status == raz::TRecoveryList::Successful;
     }
     return ok ? 0 : 1;
 }

@@ -4,7 +4,7 @@
 #include "cli/cli_startup.h"
 #include "cli/cli_transmission.h"
 #include "upkeep/restore.h"
-#include "upkeep/support_code.h"
+#include "app/support_code.h"
 
 #include <QFileInfo>
 #include <iostream>
@@ -37,8 +37,8 @@ int runRestore(Invocation& inv)
     if (raz::cli::startCoreCounting(inv) > 0)
         return 1;
     raz::cli::activateCompany(cmf);
-    if (!raz::SupportCode::accepted(user, code)) {
-        raz::Prompt::current().error(raz::SupportCode::Invalid);
+    if (raz::TSupportPassword::fromProject().check(user, code) != raz::TSupportPassword::Check::Accepted) {
+        raz::Prompt::current().error(raz::TSupportPassword::invalidText());
         return 1;
     }
     raz::cli::CliBackupProgress progress(inv.out);

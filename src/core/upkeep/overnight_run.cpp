@@ -14,7 +14,7 @@
 #include "upkeep/backup.h"
 #include "upkeep/mox_data_updater.h"
 #include "upkeep/recovery.h"
-#include "upkeep/recovery_list.h"
+#include "host/recovery_list.h"
 #include "upkeep/repair_run.h"
 
 #include <QDir>
@@ -349,7 +349,7 @@ void TOvernightRun::hostCommunications(Company& c)
         if (controls.isEmpty()) {
             log(QStringLiteral("No control numbers remaining in RecoverList.  Skipping RCVRs."));
         } else {
-            RecoveryList list(c.folder);
+            TRecoveryList list(c.folder);
             list.load();
             for (const QString& control : controls)
                 list.add(control);
@@ -357,7 +357,7 @@ void TOvernightRun::hostCommunications(Company& c)
             recovery.RecoverAll(list, false);
             list.save();
             for (const QString& control : list.controls())
-                if (list.status(control) != RecoveryList::Successful) {
+                if (list.status(control) != TRecoveryList::Successful) {
                     host.Close();
                     fail(c, HostCommunications, QString());
                     return;

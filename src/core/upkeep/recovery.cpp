@@ -11,7 +11,7 @@
 #include "host/name_value_list.h"
 #include "host/record_fields.h"
 #include "maintenance/lookup_codes.h"
-#include "upkeep/recovery_list.h"
+#include "host/recovery_list.h"
 
 #include <QSet>
 
@@ -199,15 +199,15 @@ int TRecovery::recover(const QString& control, bool ask, bool existed, QString* 
     return InquiryForExisting;
 }
 
-void TRecovery::RecoverAll(RecoveryList& list, bool ask)
+void TRecovery::RecoverAll(TRecoveryList& list, bool ask)
 {
     list.load();
     for (const QString& control : list.controls()) {
         QString message;
         const int r = RecoverTransaction(control, ask, &message);
-        list.setStatus(control, r == Done ? RecoveryList::Successful
-                                : r == Skipped ? RecoveryList::Skipped
-                                               : RecoveryList::failedStatus(message));
+        list.setStatus(control, r == Done ? TRecoveryList::Successful
+                                : r == Skipped ? TRecoveryList::Skipped
+                                               : TRecoveryList::failedStatus(message));
     }
 }
 

@@ -7,7 +7,7 @@
 
 namespace raz {
 
-class RecoveryList;
+class TRecoveryList;
 class TDataSet;
 class TdmHost;
 
@@ -37,7 +37,7 @@ public:
     // Steps 1 to 9 of a recovery; *message gets the host's refusal or the error.
     int RecoverTransaction(const QString& control, bool ask, QString* message = nullptr);
     // Reloads the list from its file and recovers every entry in order, setting its status.
-    void RecoverAll(RecoveryList& list, bool ask);
+    void RecoverAll(TRecoveryList& list, bool ask);
 
     static QString replaceQuestion(const QString& control)
     {

@@ -2,7 +2,7 @@
 
 #include "support/cli_process.h"
 #include "upkeep/recovery.h"
-#include "upkeep/recovery_list.h"
+#include "host/recovery_list.h"
 
 namespace raz::test {
 namespace {
@@ -80,19 +80,19 @@ TEST_F(RecoveryTest, RefusedAndSkippedNumbersLeaveTheTableAsItWas)
     EXPECT_EQ(r.RecoverTransaction(kept, true, &message), TRecovery::Skipped);
 
     // The list as the overnight run uses it: failures stay in the file.
-    RecoveryList list(company().CompanyPath());
+    TRecoveryList list(company().CompanyPath());
     list.add(unknown);
     list.add(kept);
     r.RecoverAll(list, false);
     dmHost->Close();
     EXPECT_TRUE(list.status(unknown).startsWith(QStringLiteral("Failed! "))) << list.status(unknown).toStdString();
-    EXPECT_EQ(list.status(kept), RecoveryList::Successful);
+    EXPECT_EQ(list.status(kept), TRecoveryList::Successful);
     list.save();
-    RecoveryList again(company().CompanyPath());
+    TRecoveryList again(company().CompanyPath());
     again.load();
     EXPECT_EQ(again.controls(), QStringList{unknown});
     again.remove(unknown);
-    EXPECT_FALSE(QFileInfo::exists(again.filePath()));
+    EXPECT_FALSE(QFileInfo::exists(again.path()));
 }
 
 TEST_F(RecoveryTest, TheCommandLineRecoversTheHostsList)

@@ -2,6 +2,8 @@
 
 #include "support/cli_process.h"
 #include "upkeep/restore.h"
+#include "app/clock.h"
+#include "app/support_code.h"
 
 #include <QProcess>
 
@@ -45,6 +47,14 @@ TEST_F(UpkeepCliTest, BackupWritesTheArchiveAndRestoreWantsTheSupportCode)
                                 "12ab\n");
     EXPECT_EQ(wrong.exitCode, 1);
     EXPECT_TRUE(wrong.err.contains(QStringLiteral("Invalid password, please contact MOX Customer Support."))) << wrong.err.toStdString();
+
+    // The code support reads out for the user today restores the archive.
+    const QString code = supportCode(TSupportPassword::projectKey().toUtf8(), Clock::today(), QStringLiteral("CLERK1"));
+    const CliResult right = cli({QStringLiteral("restore"), QStringLiteral("--cmf"), QStringLiteral("DEMO01"), QStringLiteral("--user"),
+                                 QStringLiteral("clerk1"), out},
+                                (code + QLatin1Char('\n')).toLatin1());
+    EXPECT_EQ(right.exitCode, 0) << right.err.toStdString();
+    EXPECT_TRUE(right.out.contains(QStringLiteral("Restored ") + out)) << right.out.toStdString();
 
     const CliResult usage = cli({QStringLiteral("backup")});
     EXPECT_EQ(usage.exitCode, 2);
