@@ -33,9 +33,13 @@ StartupProbe::StartupProbe()
 
 bool StartupProbe::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_reported && event->type() == QEvent::Show && watched->objectName() == QLatin1String("dlgLogin")) {
-        m_reported = true;
-        std::printf("login-dialog-shown %lld\n", static_cast<long long>(elapsedMs()));
+    if (event->type() != QEvent::Show)
+        return false;
+    const bool login = !m_loginReported && watched->objectName() == QLatin1String("dlgLogin");
+    const bool welcome = !m_welcomeReported && watched->objectName() == QLatin1String("dlgWelcome");
+    if (login || welcome) {
+        (login ? m_loginReported : m_welcomeReported) = true;
+        std::printf("%s %lld\n", login ? "login-dialog-shown" : "welcome-dialog-shown", static_cast<long long>(elapsedMs()));
         std::fflush(stdout);
         auto* dialog = qobject_cast<QDialog*>(watched);
         QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
