@@ -237,8 +237,10 @@ QList<TAppointment*> TdmdPIM::between(const QString& schedule, const QDate& from
     for (const auto& a : m_appointments)
         if (a->StartDate <= to && a->EndDate >= from && a->schedules.contains(schedule))
             out << a.get();
+    // By the wall-clock start: date, then time (a QDateTime compare would go
+    // through the time zone for every pair).
     std::stable_sort(out.begin(), out.end(), [](const TAppointment* l, const TAppointment* r) {
-        return l->start() < r->start();
+        return l->StartDate != r->StartDate ? l->StartDate < r->StartDate : l->StartTime < r->StartTime;
     });
     return out;
 }

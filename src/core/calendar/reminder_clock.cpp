@@ -11,33 +11,55 @@ TReminderClock::TReminderClock(QObject* parent) : QObject(parent)
     connect(&m_timer, &QTimer::timeout, this, &TReminderClock::tick);
 }
 
-QDateTime TReminderClock::alarmTime(const TAppointment& appointment) const
+namespace {
+QDateTime wall(const QDate& day, const QTime& time)
+{
+    return QDateTime(day, time, Qt::UTC);
+}
+QDateTime wall(const QDateTime& local)
+{
+    return wall(local.date(), local.time());
+}
+} // namespace
+
+QDateTime TReminderClock::alarmWall(const TAppointment& appointment) const
 {
     const auto snoozed = m_snoozedUntil.constFind(appointment.KeyId);
     if (snoozed != m_snoozedUntil.constEnd())
         return *snoozed;
-    return appointment.start().addSecs(-qint64(appointment.AlarmAdvance) * 60);
+    return wall(appointment.StartDate, appointment.StartTime).addSecs(-qint64(appointment.AlarmAdvance) * 60);
+}
+
+QDateTime TReminderClock::alarmTime(const TAppointment& appointment) const
+{
+    const QDateTime w = alarmWall(appointment);
+    return QDateTime(w.date(), w.time());
 }
 
 bool TReminderClock::isDue(const TAppointment& appointment, const QDateTime& now) const
+{
+    return dueAt(appointment, wall(now));
+}
+
+bool TReminderClock::dueAt(const TAppointment& appointment, const QDateTime& wallNow) const
 {
     if (!appointment.AlarmEnabled || m_dismissed.contains(appointment.KeyId))
         return false;
     bool watched = false;
     for (const QString& s : appointment.schedules)
         watched = watched || m_schedules.contains(s);
-    if (!watched || now >= appointment.end())
+    if (!watched || wallNow >= wall(appointment.EndDate, appointment.EndTime))
         return false;
-    return m_raised.contains(appointment.KeyId) || alarmTime(appointment) <= now;
+    return m_raised.contains(appointment.KeyId) || alarmWall(appointment) <= wallNow;
 }
 
 void TReminderClock::tick()
 {
     if (!m_source || !m_onAlarm || m_schedules.isEmpty())
         return;
-    const QDateTime now = Clock::now();
+    const QDateTime now = wall(Clock::now());
     for (TAppointment* a : m_source()) {
-        if (!isDue(*a, now))
+        if (!dueAt(*a, now))
             continue;
         const QString key = a->KeyId;
         m_raised.insert(key);

@@ -56,11 +56,16 @@ public:
     void forget(const QString& key);
 
 private:
+    // The same in wall-clock time (date and time as on the clock, kept as UTC
+    // so that comparing never consults the time zone).
+    bool dueAt(const TAppointment& appointment, const QDateTime& wallNow) const;
+    QDateTime alarmWall(const TAppointment& appointment) const;
+
     QTimer m_timer;
     Appointments m_source;
     AlarmHandler m_onAlarm;
     QSet<QString> m_schedules;
-    QHash<QString, QDateTime> m_snoozedUntil;
+    QHash<QString, QDateTime> m_snoozedUntil; // wall-clock time
     QSet<QString> m_dismissed;
     QSet<QString> m_raised; // asked about, neither snoozed nor dismissed since
 };
