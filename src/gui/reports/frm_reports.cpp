@@ -159,10 +159,10 @@ void TfrmReports::buildDatePage()
     m_cmf->setAccessibleName(QStringLiteral("CMF#:"));
     m_docState->setAccessibleName(QStringLiteral("Documents:"));
 
-    m_getDates = new QPushButton(QStringLiteral("Get Dates"), page);
+    m_getDates = new QPushButton(QStringLiteral("&Get Dates"), page);
     m_getDates->setObjectName(QStringLiteral("btnGetDates"));
     m_getDates->setDefault(true);
-    m_export = new QPushButton(QStringLiteral("Export Report"), page);
+    m_export = new QPushButton(QStringLiteral("&Export Report"), page);
     m_export->setObjectName(QStringLiteral("btnExport"));
     connect(m_getDates, &QPushButton::clicked, this, [this] { formactions::guarded([this] { GetDates(); }); });
     connect(m_export, &QPushButton::clicked, this, [this] { formactions::guarded([this] { ExportReport(); }); });

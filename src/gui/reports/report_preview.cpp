@@ -9,6 +9,9 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QScrollArea>
+#include <algorithm>
+#include <QStyle>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -80,7 +83,14 @@ TReportPreview::TReportPreview(TReportJob job, QWidget* parent) : QDialog(parent
 
     m_rows = m_job.rows ? m_job.rows() : std::make_unique<ListRowSource>(QList<QVariantMap>{});
     m_pages = std::make_unique<TReportPaginator>(m_job.layout, *m_rows, m_job.context);
-    resize(980, 720);
+    // Most of the screen, and the whole width of the page in view at first.
+    const QScreen* shownOn = parentWidget() ? parentWidget()->screen() : screen();
+    const QRect room = shownOn->availableGeometry();
+    resize(std::min(1100, room.width() * 9 / 10), room.height() * 9 / 10);
+    const double pageWidth = m_job.layout.pageLayout().fullRect(QPageLayout::Inch).width() * logicalDpiX();
+    const int viewWidth = width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 8;
+    if (pageWidth > 0)
+        m_zoom = std::clamp(viewWidth / pageWidth, 0.4, 1.0);
     showPage(0);
 }
 
