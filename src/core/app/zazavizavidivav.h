@@ -252,7 +252,8 @@ public:
     int TitleAppCopies() const { return stInt("TitleAppCopies", m_project.TitleAppCopyNo); }
     void setTitleAppCopies(int v) { setInt("TitleAppCopies", v); }
     int PreloadPrint() const { return stInt("PreloadPrint", 1); }
-    void setPreloadPrint(bool on) { setInt("PreloadPrint", on ? 1 : 0); }
+    // The "Inquiry Result" choice: 0 skip, 1 view, 2 print.
+    void setPreloadPrint(int choice) { setInt("PreloadPrint", qBound(0, choice, 2)); }
     bool MiscOwnSave() const { return stFlag("MiscOwnSave", false); }
     void setMiscOwnSave(bool v) { setFlag("MiscOwnSave", v); }
     bool MiscLienSave() const { return stFlag("MiscLienSave", false); }

@@ -294,7 +294,7 @@ bool TFrmNewTransaction::accept_()
                     inquiry->cancel();
             }
             if (ZAZAVizavidivav::exists())
-                app().setPreloadPrint(ui->rbSkip->isChecked() ? 0 : 1);
+                app().setPreloadPrint(ui->rbSkip->isChecked() ? 0 : ui->rbView->isChecked() ? 1 : 2);
         }
     } catch (...) {
         reattach();

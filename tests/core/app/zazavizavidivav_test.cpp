@@ -188,8 +188,12 @@ TEST_F(AppTest, StationSettingRules)
     app->setImportExtension(QStringLiteral("ADP"));
     EXPECT_FALSE(app->ImportFileSelect());
 
-    app->setPreloadPrint(false);
+    app->setPreloadPrint(0);
     EXPECT_EQ(app->PreloadPrint(), 0);
+    app->setPreloadPrint(2); // "Print" comes back as Print
+    EXPECT_EQ(app->PreloadPrint(), 2);
+    app->setPreloadPrint(7);
+    EXPECT_EQ(app->PreloadPrint(), 2);
     app->setACCTInterface(3, 2);
     EXPECT_EQ(app->ACCTInterface(3), 2);
     EXPECT_EQ(app->ACCTInterface(4), 0);

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -138,11 +139,16 @@ TEST_F(NewTransactionTest, PreloadAppendsTheInquiryAndSendsItAtOnce)
     ASSERT_TRUE(plate->isEnabled());
     plate->setFocus();
     QTest::keyClicks(plate, QStringLiteral("abc123"));
+    // "Print" is the inquiry result chosen, and the next dialog offers it again.
+    auto* print = child<QRadioButton>(&dialog, "rbPrint");
+    ASSERT_TRUE(print->isEnabled());
+    print->click();
     child<TCDVDBEdit>(&dialog, "edtControl")->setFocus();
     QCoreApplication::processEvents();
     ASSERT_TRUE(child<QPushButton>(&dialog, "btnOK")->isEnabled()) << errors();
 
     ASSERT_TRUE(dialog.accept_());
+    EXPECT_EQ(app().PreloadPrint(), 2);
     EXPECT_EQ(sent, QStringList{QStringLiteral("Q500")});
     EXPECT_EQ(company().CompM2(), QStringLiteral("Q501"));
     TCDVTable& inq = p().tblInquiry();
@@ -153,6 +159,11 @@ TEST_F(NewTransactionTest, PreloadAppendsTheInquiryAndSendsItAtOnce)
     EXPECT_EQ(inq.fieldByName(QStringLiteral("PlateReq"))->asString(), QStringLiteral("E"));
     EXPECT_EQ(inq.fieldByName(QStringLiteral("ReasonCode"))->asString(), QStringLiteral("N"));
     EXPECT_EQ(inq.fieldByName(QStringLiteral("TranType"))->asString(), QStringLiteral("TINQ"));
+    {
+        TFrmNewTransaction next(moduleOf());
+        next.show();
+        EXPECT_TRUE(child<QRadioButton>(&next, "rbPrint")->isChecked());
+    }
 }
 
 TEST_F(NewTransactionTest, NewRegistrationCopiesTheChosenTemplate)
