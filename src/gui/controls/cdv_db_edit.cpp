@@ -41,6 +41,12 @@ void TCDVDBEdit::setUpperCase(bool on)
     setValidator(on ? new TUpperCaseValidator(this) : nullptr);
 }
 
+void TCDVDBEdit::setDisplayOnly(bool on)
+{
+    m_displayOnly = on;
+    setReadOnly(on || !dataLink().canModify());
+}
+
 void TCDVDBEdit::showField()
 {
     if (dataLink().modified())
@@ -48,7 +54,7 @@ void TCDVDBEdit::showField()
     TField* f = dataLink().field();
     if (!f) {
         setText(QString());
-        setReadOnly(dataLink().dataSource() != nullptr);
+        setReadOnly(m_displayOnly || dataLink().dataSource() != nullptr);
         return;
     }
     setMaxLength(f->dataType() == TFieldType::String && f->size() > 0 ? f->size() : 32767);
@@ -58,7 +64,7 @@ void TCDVDBEdit::showField()
     if (inputMask() != mask)
         setInputMask(mask);
     setText(hasFocus() ? f->text() : f->displayText());
-    setReadOnly(!dataLink().canModify());
+    setReadOnly(m_displayOnly || !dataLink().canModify());
 }
 
 void TCDVDBEdit::edited(const QString& typed)

@@ -18,6 +18,8 @@ public:
 
     bool upperCase() const { return m_upperCase; }
     void setUpperCase(bool on);
+    // A box that only shows its field: read-only whatever the data source allows.
+    void setDisplayOnly(bool on);
 
     void setState(TCDVFieldState state, const QColor& color) override;
     quint8 kind() const override { return cdvkind::Edit; }
@@ -33,6 +35,7 @@ private:
     void edited(const QString& text);
 
     bool m_upperCase = true;
+    bool m_displayOnly = false;
 };
 
 } // namespace raz

@@ -57,7 +57,7 @@ QWidget* TEntryLayout::control(QWidget* parent, const Field& field)
         auto* e = new TCDVDBEdit(parent);
         e->setDataSource(m_source);
         e->setDataField(column);
-        e->setReadOnly(field.kind == Kind::ReadOnly);
+        e->setDisplayOnly(field.kind == Kind::ReadOnly);
         if (field.maxLength > 0)
             e->setMaxLength(field.maxLength);
         w = e;

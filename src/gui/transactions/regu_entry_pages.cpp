@@ -338,7 +338,8 @@ void TfrmReguEntry::buildPages(TCDVPageControl* pages)
     TCDVTabSheet* ren = page(pages, "tsRenewal", QStringLiteral("&Renewal"), r);
     QGroupBox* renTitle = L.group(ren, QStringLiteral("gbRenTitle"), QStringLiteral(" Title "),
                                   {{"Title Number", "Lien2Id", K::Edit, "edtRenLien2Id"},
-                                   {"Plate", "Plate", K::Edit, "edtRenPlate"},
+                                   // The plate is keyed once, as "Plate Number" below; shown here too.
+                                   {"Plate", "Plate", K::ReadOnly, "edtRenPlate"},
                                    {"VIN", "VehVIN", K::Edit, "edtRenVehVIN", 0, 17},
                                    {"Duplicate Title Type", "PlateEmissionCode", K::Combo},
                                    {"Speed Title", "VehAxle", K::Check, "chkRenVehAxle"},

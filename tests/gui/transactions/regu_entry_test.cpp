@@ -73,6 +73,25 @@ TEST_F(ReguEntryTest, EightPagesAndEveryControlIsBoundToAColumnOfTheRecord)
     EXPECT_GT(bound, 150);
 }
 
+TEST_F(ReguEntryTest, TheRenewalPageKeysThePlateInOnePlace)
+{
+    open(QStringLiteral("R2"), QStringLiteral("S"), {});
+    window->pages()->setTabVisible(5, true);
+    window->pages()->setCurrentIndex(5);
+    QCoreApplication::processEvents();
+    auto* shown = qobject_cast<QLineEdit*>(w("edtRenPlate"));
+    auto* keyed = qobject_cast<QLineEdit*>(w("edtRenPlate2"));
+    ASSERT_TRUE(shown && keyed);
+    EXPECT_TRUE(shown->isReadOnly());
+    EXPECT_FALSE(keyed->isReadOnly());
+    type(keyed, QStringLiteral("204MLB"));
+    EXPECT_EQ(tp().tblRegT().fieldByName(QStringLiteral("Plate"))->asString(), QStringLiteral("204MLB"));
+    EXPECT_EQ(shown->text(), QStringLiteral("204MLB"));
+    // The host's amounts are shown, never keyed.
+    for (const char* name : {"edtRenEFTAmount", "edtRenLien1MiddleName"})
+        EXPECT_TRUE(qobject_cast<QLineEdit*>(w(name))->isReadOnly()) << name;
+}
+
 TEST_F(ReguEntryTest, VinsDatesAndLongListTextsAreShownWhole)
 {
     open(QStringLiteral("R1"), QStringLiteral("W"),
