@@ -11,6 +11,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -335,6 +336,16 @@ void TcjvDBDatePickerEdit::focusInEvent(QFocusEvent* event)
         m_showing = false;
     }
     QLineEdit::focusInEvent(event);
+    // An empty date is keyed from its first digit, however the box was entered.
+    if (isBlank())
+        setCursorPosition(0);
+}
+
+void TcjvDBDatePickerEdit::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    if (isBlank())
+        setCursorPosition(0);
 }
 
 void TcjvDBDatePickerEdit::focusOutEvent(QFocusEvent* event)

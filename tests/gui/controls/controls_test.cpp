@@ -340,6 +340,14 @@ TEST_F(ControlsTest, DateEditTypingRules)
     QTest::keyClicks(date, QStringLiteral("2023"));
     leave(date);
     EXPECT_EQ(value(QStringLiteral("SDate")), QStringLiteral("12/31/2023"));
+
+    // A click anywhere into an empty box keys the date from its first digit.
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Delete);
+    leave(date);
+    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() * 2 / 3, date->height() / 2));
+    QTest::keyClicks(date, QStringLiteral("01151980"));
+    EXPECT_EQ(date->displayText(), QStringLiteral("01/15/1980"));
 }
 
 TEST_F(ControlsTest, DatePickerReadsAndWritesDateFieldsAndRefusesAnEnforcedEmptyDate)
