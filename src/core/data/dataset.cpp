@@ -61,8 +61,11 @@ void TDataSet::buildFields(const QList<TFieldDef>& defs)
             return;
     }
     m_fields.clear();
-    for (int i = 0; i < defs.size(); ++i)
+    m_fieldIndex.clear();
+    for (int i = 0; i < defs.size(); ++i) {
         m_fields.push_back(std::make_unique<TField>(this, i, defs[i]));
+        m_fieldIndex.insert(defs[i].name.toCaseFolded(), m_fields.back().get());
+    }
 }
 
 void TDataSet::open()
@@ -164,10 +167,7 @@ void TDataSet::refresh()
 
 TField* TDataSet::findField(const QString& name) const
 {
-    for (const auto& f : m_fields)
-        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return f.get();
-    return nullptr;
+    return m_fieldIndex.value(name.toCaseFolded(), nullptr);
 }
 
 TField* TDataSet::fieldByName(const QString& name) const
@@ -504,10 +504,18 @@ void TDataSet::checkBrowseMode()
         cancel();
 }
 
-bool TDataSet::matches(const QStringList& keys, const QVariantList& values, int options) const
+QList<const TField*> TDataSet::keyFieldsOf(const QString& keyFields) const
+{
+    QList<const TField*> out;
+    for (const QString& name : keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        out << fieldByName(name);
+    return out;
+}
+
+bool TDataSet::matches(const QList<const TField*>& keys, const QVariantList& values, int options) const
 {
     for (int k = 0; k < keys.size(); ++k) {
-        const TField* f = fieldByName(keys[k]);
+        const TField* f = keys[k];
         const QVariant want = values.value(k);
         const QVariant have = f->value();
         if (want.isNull() || (want.typeId() == QMetaType::QString && want.toString().isEmpty())) {
@@ -543,7 +551,9 @@ bool TDataSet::locate(const QString& keyFields, const QVariantList& values, int 
 {
     requireActive();
     checkBrowseMode();
-    const QStringList keys = keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (m_rows.empty())
+        return false;
+    const QList<const TField*> keys = keyFieldsOf(keyFields);
     const int saved = m_cur;
     const State savedState = m_state;
     for (int i = 0; i < int(m_rows.size()); ++i) {
@@ -566,7 +576,9 @@ bool TDataSet::locate(const QString& keyFields, const QVariantList& values, int 
 QVariant TDataSet::lookup(const QString& keyFields, const QVariantList& values, const QString& resultField)
 {
     requireActive();
-    const QStringList keys = keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (m_rows.empty())
+        return QVariant();
+    const QList<const TField*> keys = keyFieldsOf(keyFields);
     const int saved = m_cur;
     const State savedState = m_state;
     const QVector<QVariant> savedBuffer = m_buffer;

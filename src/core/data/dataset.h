@@ -155,7 +155,9 @@ private:
     void requireEditMode() const;
     void buildFields(const QList<TFieldDef>& defs);
     void applyFilter();
-    bool matches(const QStringList& keys, const QVariantList& values, int options) const;
+    // The fields of a ";"-separated key list (throws for an unknown name).
+    QList<const TField*> keyFieldsOf(const QString& keyFields) const;
+    bool matches(const QList<const TField*>& keys, const QVariantList& values, int options) const;
     static void run(const Handler& h, TDataSet& ds)
     {
         if (h)
@@ -163,6 +165,7 @@ private:
     }
 
     std::vector<std::unique_ptr<TField>> m_fields;
+    QHash<QString, TField*> m_fieldIndex; // case-folded name -> field
     std::vector<Row> m_rows;
     QVector<QVariant> m_buffer;     // the current record being edited or inserted
     QVector<QVariant> m_original;   // values before edit
