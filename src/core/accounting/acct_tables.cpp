@@ -2,6 +2,7 @@
 
 #include "accounting/acct_version.h"
 #include "app/clock.h"
+#include "app/company.h"
 #include "app/raz_error.h"
 #include "app/zazavizavidivav.h"
 #include "data/cdv_enc_base.h"
@@ -57,6 +58,15 @@ QString text(const QVariant& v)
 TAcctTables::TAcctTables(QString cmf, QString stateCode, Interface active)
     : m_cmf(std::move(cmf)), m_stateCode(std::move(stateCode)), m_interface(active)
 {
+}
+
+TAcctTables TAcctTables::forActiveCompany()
+{
+    TCompany& c = company();
+    if (c.Id() <= 0)
+        throw RazError(QStringLiteral("No company is open."));
+    return TAcctTables(c.CMFById(c.Id()).trimmed().toUpper(), app().project().StateCode,
+                       Interface(qBound(0, app().ACCTInterface(c.Id()), 2)));
 }
 
 bool TAcctTables::isPassword(const QString& column)
@@ -412,6 +422,40 @@ bool TAcctTables::deleteDefinition(int seqNo, QString* refusal)
     TSqlTransaction tx;
     TDatabase::instance().exec(QStringLiteral("DELETE FROM %1 WHERE SeqNo = ?").arg(qualified(Table::Def)), {seqNo});
     BumpVersion(Table::Def);
+    tx.commit();
+    return true;
+}
+
+bool TAcctTables::addStarterTemplate()
+{
+    auto& db = TDatabase::instance();
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(qualified(Table::Hdr))).toInt() > 0)
+        return false;
+    const auto seq = [&](const char* name) {
+        return db.scalar(QStringLiteral("SELECT SeqNo FROM %1 WHERE DisplayDescription = ?").arg(qualified(Table::Def)),
+                         {QString::fromLatin1(name)}).toInt();
+    };
+    const int payable = seq("Fees Payable 2350"), receivable = seq("Receivables 1210");
+    if (payable <= 0 || receivable <= 0)
+        return false;
+    QStringList fees;
+    for (const char* f : {"Registration Fee", "Excise Tax", "County Surtax", "Wheel Tax", "Title Fee", "Service Fee"})
+        fees << QString::number(seq(f));
+    TSqlTransaction tx;
+    appendRow(Table::Hdr, {{QStringLiteral("SourceCo"), seq("Company 01")},
+                           {QStringLiteral("JournalNo"), seq("General Journal 50")},
+                           {QStringLiteral("AcctgDate"), seq("Processing Date")},
+                           {QStringLiteral("DocType"), seq("Journal Voucher")},
+                           {QStringLiteral("ReferNoPrefix"), seq("Reference Prefix EVR")},
+                           {QStringLiteral("ReferNo"), seq("Processing Date Reference")}});
+    appendRow(Table::Dtl, {{QStringLiteral("AccountNo"), payable},
+                           {QStringLiteral("Amount1"), fees.join(QLatin1Char('|'))},
+                           {QStringLiteral("Sign1"), seq("Credit")},
+                           {QStringLiteral("ControlNo"), seq("Control Number")}});
+    appendRow(Table::Dtl, {{QStringLiteral("AccountNo"), receivable},
+                           {QStringLiteral("Amount1"), fees.join(QLatin1Char('|'))},
+                           {QStringLiteral("Sign1"), seq("Debit")},
+                           {QStringLiteral("ControlNo"), seq("Control Number")}});
     tx.commit();
     return true;
 }

@@ -21,6 +21,8 @@ namespace raz::acct {
 class TAcctTables {
 public:
     TAcctTables(QString cmf, QString stateCode, Interface active);
+    // The tables of the active company, with its accounting interface setting.
+    static TAcctTables forActiveCompany();
 
     Interface activeInterface() const { return m_interface; }
     void setActiveInterface(Interface i) { m_interface = i; }
@@ -61,6 +63,11 @@ public:
     // definition's SeqNo (0 for other tables).
     int appendRow(Table table, const QVariantMap& values);
     bool deleteDefinition(int seqNo, QString* refusal);
+    // A starter template over the shipped definitions when the header is
+    // empty: the six fees credited to fees payable and debited to
+    // receivables, dated and referenced by the business day. False when the
+    // company has a template already or the definitions are not the shipped ones.
+    bool addStarterTemplate();
 
     // Column names in table order.
     QStringList columns(Table table) const;
