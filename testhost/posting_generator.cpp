@@ -151,7 +151,7 @@ QHash<QString, QString> PostingGenerator::generate(const QString& cmf, const QDa
         const QStringList s = rr.value(0);
         const QString key = QStringLiteral("JV") + day.toString(QStringLiteral("yyMMdd"));
         QString text = head + QStringLiteral("<JournalVoucher>\n");
-        text += QStringLiteral("<Echo>StoreNo=%1 CreditAmt=%2 DebitAmt=%3 DMSRecKey=%4</Echo>\n")
+        text += QStringLiteral("<Echo>StoreNo=%1 CreditAmt=-%2 DebitAmt=%3 DMSRecKey=%4</Echo>\n")
                     .arg(xml(header.value(0)), money(credit), money(debit), key);
         text += QStringLiteral("<RequestData StoreNo=\"%1\" Branch=\"%2\" TransCode=\"%3\" ProcSysID=\"%4\" ClientID=\"%5\" "
                                "Date=\"sTimeStampDates\" Time=\"sTimeStampTimes\"/>\n")
