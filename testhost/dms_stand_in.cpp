@@ -124,6 +124,8 @@ QByteArray DmsStandIn::answer(const QByteArray& bytes)
     const Request r = parse(bytes);
     if (!r.ok)
         return Head + "<Error><ErrorMessage>The request is not readable XML.</ErrorMessage></Error>\n";
+    if (r.root == QLatin1String("Request"))
+        return m_deals.answer(bytes);
     if (r.root == QLatin1String("UserCheck")) {
         if (drill == QLatin1String("user") || r.values.value(QStringLiteral("UserID")).isEmpty()
             || r.values.value(QStringLiteral("Password")).isEmpty())

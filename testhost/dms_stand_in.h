@@ -1,5 +1,7 @@
 #pragma once
 
+#include "adp_deal_desk.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QHostAddress>
@@ -15,7 +17,8 @@ class HostStore;
 // An ADP dealer system for training and tests: a plain TCP listener that
 // reads XML requests ending with ETX (0x03) and answers each with an XML reply
 // ending with ETX. It answers the accounting interface's user check and
-// journal entries (StartWIP, TransWIP, ErrWIP, PostWIP). The settings
+// journal entries (StartWIP, TransWIP, ErrWIP, PostWIP) and, through
+// AdpDealDesk, the deal recovery's "eoapi" requests. The settings
 // "dms_groups", "dms_user_name" and the drill "dms_error" shape the answers.
 class DmsStandIn : public QObject {
     Q_OBJECT
@@ -39,6 +42,7 @@ private:
     QHash<QTcpSocket*, QByteArray> m_pending;
     qint64 m_nextEntry = 1;
     QHash<QString, int> m_entryErrors; // transaction ID -> errors of its lines
+    AdpDealDesk m_deals;
 };
 
 } // namespace raz::testhost

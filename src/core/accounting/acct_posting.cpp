@@ -1,6 +1,7 @@
 #include "accounting/acct_posting.h"
 
 #include "accounting/acct_exchange_file.h"
+#include "accounting/acct_files.h"
 #include "accounting/acct_reply_reader.h"
 #include "accounting/acct_tables.h"
 #include "app/clock.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace raz::acct {
 
@@ -33,18 +33,6 @@ const QString kErrorRep = QStringLiteral("AI_PST_ERROR_Reply.xml");
 const QString kDocReq = QStringLiteral("AI_PST_MOXDOC_Request.txt");
 const QString kDocRep = QStringLiteral("AI_PST_MOXDOC_Reply.txt");
 const char Etx = '\x03';
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QSaveFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.commit();
-}
 
 // Replaces the placeholder (any case) in every line but the first.
 QByteArray replaceAfterFirstLine(const QByteArray& text, const QString& placeholder, const QString& value)
@@ -133,7 +121,7 @@ bool TAcctPosting::SendTemplates(bool changedOnly)
             m_tables.ClearUnusedSlots(t);
         const QString file = path(AcctExchangeFile::sendName(QString::fromLatin1(info.code)));
         QFile::remove(file);
-        if (!writeFile(file, AcctExchangeFile::write(m_tables.exchangeRows(t), t == Table::Dtl).toUtf8()))
+        if (!writeExchangeFile(file, AcctExchangeFile::write(m_tables.exchangeRows(t), t == Table::Dtl).toUtf8()))
             throw RazError(QStringLiteral("Unable to write ") + file);
         show(QStringLiteral("Sending Posting Template:"), name);
         QString text;
@@ -172,7 +160,7 @@ bool TAcctPosting::FetchTemplates(const QString& companyName)
         QFile::remove(file);
         QString text;
         const int r = m_link.HlinkGetAcctTable(m_tables.cmf(), QString::fromLatin1(info.code), file, text);
-        const QByteArray content = r <= 0 ? readFile(file) : QByteArray();
+        const QByteArray content = r <= 0 ? readExchangeFile(file) : QByteArray();
         if (t == Table::Adp || t == Table::Rr)
             QFile::remove(file);
         if (content.isEmpty()) {
@@ -195,7 +183,7 @@ bool TAcctPosting::FetchTemplates(const QString& companyName)
 
 bool TAcctPosting::readReply(const QString& file, const QString& prefix, NameValueList& values, bool rr)
 {
-    if (AcctReplyReader::read(readFile(path(file)), prefix, rr ? AcctReplyReader::Dialect::Rr : AcctReplyReader::Dialect::Adp, values))
+    if (AcctReplyReader::read(readExchangeFile(path(file)), prefix, rr ? AcctReplyReader::Dialect::Rr : AcctReplyReader::Dialect::Adp, values))
         return true;
     message(QStringLiteral("XML Scanner could not initialized "));
     log(QStringLiteral("XML Scanner could not initialized ") + file);
@@ -288,8 +276,8 @@ void TAcctPosting::adpExchange(Outcome& o, bool validating, const QString& actio
         && v.value(QStringLiteral("StartWIP_ErrorMessage")).isEmpty() && !o.transId.isEmpty();
     const QString escapedId = o.transId.toHtmlEscaped();
     const auto withId = [&](const QString& file) {
-        const QByteArray text = readFile(path(file));
-        return writeFile(path(file), replaceAfterFirstLine(text, QStringLiteral("sTransIDs"), escapedId));
+        const QByteArray text = readExchangeFile(path(file));
+        return writeExchangeFile(path(file), replaceAfterFirstLine(text, QStringLiteral("sTransIDs"), escapedId));
     };
     const QString entry = QStringLiteral("Journal Entry ") + o.reference;
     const auto remove = [&] {
@@ -311,11 +299,11 @@ void TAcctPosting::adpExchange(Outcome& o, bool validating, const QString& actio
             o.errorText = v.value(QStringLiteral("StartWIP_ErrorMessage"));
         return;
     }
-    const QByteArray detail = readFile(path(kDetailReq));
+    const QByteArray detail = readExchangeFile(path(kDetailReq));
     withId(kDetailReq);
     show(QStringLiteral("Accounting Interface:"), QStringLiteral("Sending Journal Entry Detail"));
     if (!sendAndRead(kDetailReq, kDetailRep, QString()))
-        writeFile(path(kDetailReq), detail);
+        writeExchangeFile(path(kDetailReq), detail);
     else
         readReply(kDetailRep, QStringLiteral("TransWIP_"), o.values, false);
     if (o.values.value(QStringLiteral("TransWIP_RtnCode")) == QLatin1String("0")) {
@@ -348,12 +336,12 @@ void TAcctPosting::adpExchange(Outcome& o, bool validating, const QString& actio
 void TAcctPosting::rrExchange(Outcome& o)
 {
     const QDateTime now = Clock::now();
-    QByteArray request = readFile(path(kStartReq));
+    QByteArray request = readExchangeFile(path(kStartReq));
     request = replaceAfterFirstLine(request, QStringLiteral("sTimeStampDates"), now.date().toString(QStringLiteral("MM/dd/yyyy")));
     request = replaceAfterFirstLine(request, QStringLiteral("sTimeStampTimes"), now.time().toString(QStringLiteral("hh:mm:ss")));
-    writeFile(path(kStartReq), request);
+    writeExchangeFile(path(kStartReq), request);
     AcctReplyReader::read(request, QStringLiteral("RequestData_"), AcctReplyReader::Dialect::Rr, o.values);
-    writeFile(path(kStartReq), dropLinesContaining(request, QStringLiteral("<Echo>")));
+    writeExchangeFile(path(kStartReq), dropLinesContaining(request, QStringLiteral("<Echo>")));
     const QString address = m_tables.setting(Table::Rr, QStringLiteral("HostDmsIpAddress"));
     show(QStringLiteral("Accounting Interface:"), QStringLiteral("Connecting to Host DMS IP Address %1").arg(address));
     show(QStringLiteral("Accounting Interface:"), QStringLiteral("Sending Journal Voucher to DMS"));
@@ -374,7 +362,7 @@ void TAcctPosting::rrExchange(Outcome& o)
         log(QStringLiteral("Accounting Interface ") + text);
         return;
     }
-    writeFile(path(kStartRep), dropLinesContaining(readFile(path(kStartRep)), QStringLiteral("<!DOCTYPE")));
+    writeExchangeFile(path(kStartRep), dropLinesContaining(readExchangeFile(path(kStartRep)), QStringLiteral("<!DOCTYPE")));
     readReply(kStartRep, QStringLiteral("ResponseData_"), o.values, true);
     NameValueList& v = o.values;
     const QString code = v.value(QStringLiteral("ResponseData_StatusCode"));
@@ -426,8 +414,8 @@ TAcctPostStatus::Row TAcctPosting::statusRow(const QString& day, const Outcome& 
                  {"MOXDocReply", kDocRep}};
     for (const auto& m : memos)
         if (QFile::exists(path(m.file)))
-            row.memos.insert(QString::fromLatin1(m.memo), maskSecrets(QString::fromUtf8(readFile(path(m.file)))));
-    const QString errMsgs = AcctReplyReader::errorMessages(readFile(path(kErrorRep))).join(QStringLiteral("\n\n"));
+            row.memos.insert(QString::fromLatin1(m.memo), maskSecrets(QString::fromUtf8(readExchangeFile(path(m.file)))));
+    const QString errMsgs = AcctReplyReader::errorMessages(readExchangeFile(path(kErrorRep))).join(QStringLiteral("\n\n"));
     const NameValueList& v = o.values;
     if (m_tables.activeInterface() == Interface::Rr) {
         row.sourceCo = v.value(QStringLiteral("RequestData_StoreNo"));

@@ -1,13 +1,12 @@
 #include "accounting/acct_tables.h"
 
+#include "accounting/acct_files.h"
 #include "accounting/acct_version.h"
 #include "app/clock.h"
 #include "app/company.h"
 #include "app/raz_error.h"
 #include "app/zazavizavidivav.h"
-#include "data/cdv_enc_base.h"
 #include "data/database.h"
-#include "data/dm_data_dictionary.h"
 #include "data/seed_loader.h"
 #include "data/sql_transaction.h"
 #include "data/sql_translator.h"
@@ -34,14 +33,6 @@ bool isDefinitionColumn(Table table, const QString& column)
     static const QStringList notSlots = {QStringLiteral("CMF"), QStringLiteral("Version"), QStringLiteral("HostVersion"),
                                          QStringLiteral("FileVersion")};
     return table == Table::Dtl && !notSlots.contains(column) && !column.endsWith(QLatin1String("Calc"));
-}
-
-TCDVEncBase& encryption()
-{
-    TdmDataDictionary* dictionary = TdmDataDictionary::current();
-    if (!dictionary)
-        throw RazError(QStringLiteral("The field encryption is not ready."));
-    return dictionary->cebDMD();
 }
 
 QString text(const QVariant& v)
@@ -79,14 +70,14 @@ QVariant TAcctTables::store(const QString& column, const QVariant& value) const
 {
     if (!isPassword(column) || value.isNull() || value.toString().isEmpty())
         return value;
-    return encryption().encryptText(value.toString());
+    return sealSecret(value.toString());
 }
 
 QString TAcctTables::load(const QString& column, const QVariant& stored) const
 {
     if (!isPassword(column) || stored.isNull() || stored.toString().isEmpty())
         return text(stored);
-    return encryption().decryptText(stored.toString());
+    return openSecret(stored.toString());
 }
 
 QString TAcctTables::qualified(Table table) const
