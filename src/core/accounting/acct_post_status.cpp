@@ -69,14 +69,13 @@ void TAcctPostStatus::replace(const Row& row)
     tx.commit();
 }
 
-bool TAcctPostStatus::find(const QString& voucherDate, Row* row)
+namespace {
+
+const char* const kRowColumns = "SELECT Reference, SourceCo, VoucherDate, TransactionDate, TransactionID, DebitAmount, "
+                                "CreditAmount, Status, ErrorCount, ErrorMessage FROM %1";
+
+void readRow(const QSqlQuery& q, TAcctPostStatus::Row* row)
 {
-    QSqlQuery q = TDatabase::instance().exec(
-        QStringLiteral("SELECT Reference, SourceCo, VoucherDate, TransactionDate, TransactionID, DebitAmount, CreditAmount, "
-                       "Status, ErrorCount, ErrorMessage FROM %1 WHERE VoucherSeqDate = ?").arg(table()),
-        {dayKey(voucherDate)});
-    if (!q.next())
-        return false;
     row->reference = q.value(0).toString();
     row->sourceCo = q.value(1).toString();
     row->voucherDate = q.value(2).toString();
@@ -87,7 +86,38 @@ bool TAcctPostStatus::find(const QString& voucherDate, Row* row)
     row->status = q.value(7).toString();
     row->errorCount = q.value(8).toInt();
     row->errorMessage = q.value(9).toString();
+}
+
+} // namespace
+
+bool TAcctPostStatus::find(const QString& voucherDate, Row* row)
+{
+    QSqlQuery q = TDatabase::instance().exec(QString::fromLatin1(kRowColumns).arg(table()) + QStringLiteral(" WHERE VoucherSeqDate = ?"),
+                                             {dayKey(voucherDate)});
+    if (!q.next())
+        return false;
+    readRow(q, row);
     return true;
+}
+
+QList<TAcctPostStatus::Row> TAcctPostStatus::all()
+{
+    QSqlQuery q = TDatabase::instance().exec(QString::fromLatin1(kRowColumns).arg(table()) + QStringLiteral(" ORDER BY VoucherDate"));
+    QList<Row> rows;
+    while (q.next()) {
+        Row r;
+        readRow(q, &r);
+        rows << r;
+    }
+    return rows;
+}
+
+void TAcctPostStatus::remove(const QStringList& voucherDates)
+{
+    TSqlTransaction tx;
+    for (const QString& day : voucherDates)
+        TDatabase::instance().exec(QStringLiteral("DELETE FROM %1 WHERE VoucherDate = ?").arg(table()), {day});
+    tx.commit();
 }
 
 int TAcctPostStatus::purge(int days, const QDate& today, const QString& companyFolder)

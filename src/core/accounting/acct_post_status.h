@@ -2,7 +2,9 @@
 
 #include <QDate>
 #include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace raz::acct {
 
@@ -21,6 +23,10 @@ public:
     static void replace(const Row& row);
     // The day's row; false when there is none.
     static bool find(const QString& voucherDate, Row* row);
+    // Every row, in the order of the business days' texts (VoucherDateIndex).
+    static QList<Row> all();
+    // Deletes the rows of these business days ("mm/dd/yyyy"), in one transaction.
+    static void remove(const QStringList& voucherDates);
     // Deletes the rows whose TransactionDate is more than days days before
     // today (dates read as dates; unreadable ones are kept). Logs what it did
     // in the "Others" log; gives the count removed.

@@ -25,6 +25,24 @@ namespace raz::acct {
 TAdpRecovery::TAdpRecovery() = default;
 TAdpRecovery::~TAdpRecovery() = default;
 
+void TAdpRecovery::OfferAdpRecovery(const std::function<void(TAdpRecovery&)>& window)
+{
+    auto& db = TDatabase::instance();
+    const QString schema = db.schema(QString::fromLatin1(TDatabase::dbCompany));
+    if (schema.isEmpty() || !db.tableExists(schema, QStringLiteral("AdpWebSuite")))
+        return;
+    TAdpRecovery recovery;
+    recovery.OpenTables();
+    recovery.CloseTables();
+    try {
+        window(recovery);
+    } catch (...) {
+        recovery.CloseTables();
+        throw;
+    }
+    recovery.CloseTables();
+}
+
 QString TAdpRecovery::table(const char* name) const
 {
     const QString schema = TDatabase::instance().schema(QString::fromLatin1(TDatabase::dbCompany));

@@ -31,6 +31,11 @@ public:
     TAdpRecovery();
     ~TAdpRecovery();
 
+    // Offered by an import run on a file road (DMS code ADP, ADP Web Suite on):
+    // when the company has the AdpWebSuite table, the window is shown over
+    // open tables, and the listed deals are emptied afterwards.
+    static void OfferAdpRecovery(const std::function<void(TAdpRecovery&)>& window);
+
     // Creates the connection row with its defaults when missing.
     void OpenTables();
     void CloseTables(); // empties AdpGetDeal
