@@ -5,7 +5,6 @@
 #include "data/dm_data_dictionary.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace raz::acct {
 
@@ -29,8 +28,9 @@ QByteArray readExchangeFile(const QString& path)
 
 bool writeExchangeFile(const QString& path, const QByteArray& data)
 {
-    QSaveFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.commit();
+    // Exchange files are rewritten for every request: no sync to disk.
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
 }
 
 QString sealSecret(const QString& text)

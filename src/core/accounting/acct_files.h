@@ -8,7 +8,7 @@ namespace raz::acct {
 // The exchange files of the accounting interface and the deal recovery.
 // The whole file; empty when it cannot be read.
 QByteArray readExchangeFile(const QString& path);
-// Written whole (beside the target, then renamed); false when it cannot be.
+// Written whole; false when it cannot be.
 bool writeExchangeFile(const QString& path, const QByteArray& data);
 
 // The DMS passwords as stored (the field encryption of personal identifiers).
