@@ -33,7 +33,11 @@ void TAccountingModule::attach(TdmdHub& hub, TdmdImport& imports)
                                acct::TAcctPosting posting(tables, *link, gateway, app().HlinkPath());
                                const bool rr = tables.activeInterface() == acct::Interface::Rr;
                                TdlgAcctInterface dialog(rr ? QStringLiteral("R&R ") : QStringLiteral("ADP "), QApplication::activeWindow());
-                               dialog.run(posting, [&] { posting.PostDay(day); });
+                               dialog.run(posting, [&] {
+                                   const acct::TAcctPostStatus::Row row = posting.PostDay(day);
+                                   dialog.showLines(QStringLiteral("Accounting Interface:"),
+                                                    row.status.isEmpty() ? row.errorMessage : row.status);
+                               });
                            };
                            return new TfrmAccountingList(std::move(s));
                        });

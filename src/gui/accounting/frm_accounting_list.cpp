@@ -136,8 +136,11 @@ QString TfrmAccountingList::askAccountingDate(QWidget* parent)
     date->setCalendarPopup(true);
     date->setToolTip(QStringLiteral("Enter the date of the registration records to be posted to accounting."));
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    box->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
+    box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancel"));
     QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(QLatin1Char('W')) * 24);
     auto* form = new QFormLayout(&dialog);
     form->addRow(QStringLiteral("Accounting Date:"), date);
     form->addRow(box);
