@@ -220,6 +220,7 @@ bool TAcctPosting::userCheck(Outcome& o)
         message(text);
         log(text);
         o.connectFailed = true;
+        o.errorText = QStringLiteral("Could not connect to Host DMS IP Address %1").arg(address);
         return false;
     }
     show(QStringLiteral("Accounting Interface:"), QStringLiteral("Authenticating User Credentials"));
@@ -468,6 +469,27 @@ TAcctPostStatus::Row TAcctPosting::statusRow(const QString& day, const Outcome& 
         row.status = statusText(option == QLatin1String("P") ? PostStatus::PostedToGL : PostStatus::PostedToWip);
     }
     return row;
+}
+
+QDate TAcctPosting::overnightDay(const QDate& lastOvernight, const QDate& processingDate)
+{
+    return lastOvernight.isValid() ? lastOvernight : processingDate.addDays(-1);
+}
+
+bool TAcctPosting::PostOvernight(const QDate& lastOvernight, const QDate& processingDate, TAcctPostStatus::Row* row)
+{
+    if (!m_tables.InterfaceEnabled() || !m_tables.PostsOvernight())
+        return false;
+    const QDate day = overnightDay(lastOvernight, processingDate);
+    if (!day.isValid())
+        return false;
+    const bool wasSilent = m_silent;
+    m_silent = true;
+    const TAcctPostStatus::Row posted = PostDay(day.toString(QStringLiteral("MM/dd/yyyy")));
+    m_silent = wasSilent;
+    if (row)
+        *row = posted;
+    return true;
 }
 
 TAcctPostStatus::Row TAcctPosting::PostDay(const QString& day)

@@ -4,6 +4,7 @@
 #include "accounting/acct_post_status.h"
 #include "host/name_value_list.h"
 
+#include <QDate>
 #include <QString>
 #include <functional>
 
@@ -37,6 +38,13 @@ public:
     TAcctPostStatus::Row PostDay(const QString& day);
 
     static QString maskSecrets(QString text);
+
+    // Overnight processing: the business day is the last overnight date when
+    // one is stored, else the day before the daily-processing date.
+    static QDate overnightDay(const QDate& lastOvernight, const QDate& processingDate);
+    // Posts that day silently when the interface is enabled and posts
+    // overnight; false when nothing was posted.
+    bool PostOvernight(const QDate& lastOvernight, const QDate& processingDate, TAcctPostStatus::Row* row = nullptr);
 
 private:
     struct Outcome {

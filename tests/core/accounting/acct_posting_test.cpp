@@ -87,6 +87,7 @@ TEST_F(AcctPostingTest, DmsDrillsGiveTheirStatuses)
         tables.setSetting(Table::Adp, QStringLiteral("PortNumber"), QString::number(port));
         const TAcctPostStatus::Row row = post(tables);
         EXPECT_EQ(row.status, QStringLiteral("MOX Connection Failure"));
+        EXPECT_EQ(row.errorMessage, QStringLiteral("Could not connect to Host DMS IP Address 127.0.0.1"));
     }
     {
         // Validation only never asks to retain and never removes the entry.
@@ -170,6 +171,23 @@ TEST_F(AcctPostingTest, TemplatesGoToTheHostAndComeBack)
     EXPECT_FALSE(tables.deleteDefinition(8, &refusal));
     EXPECT_EQ(refusal, QStringLiteral("Definition is currently in use and cannot be deleted."));
     EXPECT_TRUE(tables.deleteDefinition(26, &refusal));
+}
+
+TEST_F(AcctPostingTest, OvernightPostsTheBusinessDayOnlyWhenTheInterfacePostsOvernight)
+{
+    EXPECT_EQ(TAcctPosting::overnightDay(QDate(2026, 12, 10), QDate(2026, 12, 13)), QDate(2026, 12, 10));
+    EXPECT_EQ(TAcctPosting::overnightDay(QDate(), QDate(2026, 12, 1)), QDate(2026, 11, 30));
+    completeTwoRegistrations();
+    TAcctTables tables = adpTables(QStringLiteral("P"));
+    TAcctPosting posting(tables, *link, gateway.get(), app().HlinkPath());
+    tables.setSetting(Table::Adp, QStringLiteral("PostingTrigger"), QStringLiteral("M"));
+    EXPECT_FALSE(posting.PostOvernight(QDate(), Clock::today().addDays(1)));
+    tables.setSetting(Table::Adp, QStringLiteral("PostingTrigger"), QStringLiteral("O"));
+    TAcctPostStatus::Row row;
+    ASSERT_TRUE(posting.PostOvernight(QDate(), Clock::today().addDays(1), &row));
+    EXPECT_EQ(row.voucherDate, today);
+    EXPECT_EQ(row.status, QStringLiteral("Posted to G/L"));
+    EXPECT_TRUE(prompt.texts().isEmpty()) << "silent: " << prompt.texts().join('\n').toStdString();
 }
 
 TEST_F(AcctPostingTest, PurgeReadsDatesNotTexts)
