@@ -190,6 +190,32 @@ TEST_F(AcctPostingTest, OvernightPostsTheBusinessDayOnlyWhenTheInterfacePostsOve
     EXPECT_TRUE(prompt.texts().isEmpty()) << "silent: " << prompt.texts().join('\n').toStdString();
 }
 
+TEST_F(AcctPostingTest, SwitchingRrToGeneralJournalBlanksTheCashDisbursementSlots)
+{
+    TAcctTables tables(QString::fromLatin1(Cmf), QStringLiteral("IN"), Interface::Rr);
+    tables.OpenTables();
+    tables.setSetting(Table::Rr, QStringLiteral("TransCode"), QStringLiteral("CDJ"));
+    tables.appendRow(Table::Hdr, {{QStringLiteral("SourceCo"), 2}, {QStringLiteral("BankCode"), 27},
+                                  {QStringLiteral("VendorNo"), 27}, {QStringLiteral("JournalNo"), 3}});
+    const auto header = [&] { return tables.exchangeRows(Table::Hdr).value(0); };
+    // A new header got the first month-13 definition.
+    EXPECT_EQ(header().value(15), QStringLiteral("25"));
+    tables.ClearUnusedSlots(Table::Hdr); // CDJ keeps bank, P.O. and vendor; month-13 goes
+    EXPECT_EQ(header().value(8), QStringLiteral("27"));
+    EXPECT_TRUE(header().value(15).isEmpty());
+    const qint64 before = tables.version(Table::Hdr);
+    tables.setSetting(Table::Rr, QStringLiteral("TransCode"), QStringLiteral("GEJ"));
+    tables.ClearUnusedSlots(Table::Hdr);
+    EXPECT_TRUE(header().value(8).isEmpty());
+    EXPECT_TRUE(header().value(9).isEmpty());
+    EXPECT_TRUE(header().value(10).isEmpty());
+    EXPECT_EQ(header().value(3), QStringLiteral("2"));
+    EXPECT_EQ(tables.version(Table::Hdr), before + 1) << "the next sequence of the day";
+    // Nothing left to blank: no new version.
+    tables.ClearUnusedSlots(Table::Hdr);
+    EXPECT_EQ(tables.version(Table::Hdr), before + 1);
+}
+
 TEST_F(AcctPostingTest, PurgeReadsDatesNotTexts)
 {
     // "12/31/2025" sorts after "01/05/2026" as text; as dates it is the older one.
