@@ -417,6 +417,72 @@ bool TAcctTables::deleteDefinition(int seqNo, QString* refusal)
     return true;
 }
 
+bool TAcctTables::updateDefinition(int seqNo, const QVariantMap& values)
+{
+    const QVariantMap current = definition(seqNo);
+    if (current.isEmpty() || current.value(QStringLiteral("Protected")).toBool())
+        return false;
+    const QStringList cols = columns(Table::Def);
+    QStringList sets;
+    QVariantList params;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (!cols.contains(it.key()) || it.key() == QLatin1String("SeqNo"))
+            throw RazError(QStringLiteral("Unknown column %1").arg(it.key()));
+        sets << TDatabase::quoteIdent(it.key()) + QStringLiteral(" = ?");
+        params << it.value();
+    }
+    sets << QStringLiteral("ElementTypeCalc = ?");
+    params << elementTypeName(values.value(QStringLiteral("ElementType"), current.value(QStringLiteral("ElementType"))).toString());
+    params << seqNo;
+    TSqlTransaction tx;
+    TDatabase::instance().exec(QStringLiteral("UPDATE %1 SET %2 WHERE SeqNo = ?").arg(qualified(Table::Def), sets.join(QStringLiteral(", "))),
+                               params);
+    BumpVersion(Table::Def);
+    tx.commit();
+    return true;
+}
+
+QVariantMap TAcctTables::definition(int seqNo) const
+{
+    QSqlQuery q = TDatabase::instance().exec(QStringLiteral("SELECT * FROM %1 WHERE SeqNo = ?").arg(qualified(Table::Def)), {seqNo});
+    QVariantMap out;
+    if (!q.next())
+        return out;
+    const QStringList cols = columns(Table::Def);
+    for (int c = 0; c < cols.size(); ++c)
+        out.insert(cols[c], q.value(c));
+    return out;
+}
+
+QList<int> TAcctTables::definitionsInOrder() const
+{
+    QSqlQuery q = TDatabase::instance().exec(
+        QStringLiteral("SELECT SeqNo FROM %1 ORDER BY lower(ifnull(ElementType, '')), lower(ifnull(DisplayDescription, ''))")
+            .arg(qualified(Table::Def)));
+    QList<int> out;
+    while (q.next())
+        out << q.value(0).toInt();
+    return out;
+}
+
+bool TAcctTables::definitionComplete(const QVariantMap& v)
+{
+    const auto text = [&](const char* c) { return v.value(QLatin1String(c)).toString().trimmed(); };
+    if (text("ElementType").isEmpty() || text("DisplayDescription").isEmpty())
+        return false;
+    const QString output = text("ConstantText");
+    if (!output.isEmpty()) {
+        if (text("ElementType") == QLatin1String("Amount"))
+            for (QChar c : output)
+                if (!c.isDigit() && c != QLatin1Char('-') && c != QLatin1Char('.'))
+                    return false;
+        return true;
+    }
+    const int start = text("StartPos").toInt(), end = text("EndPos").toInt();
+    return text("RecSourceID") == QLatin1String("1") && !text("RecFieldNo").isEmpty() && start >= 1 && start <= 30 && end >= start
+        && end <= 30;
+}
+
 bool TAcctTables::addStarterTemplate()
 {
     auto& db = TDatabase::instance();

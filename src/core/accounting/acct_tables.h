@@ -63,6 +63,17 @@ public:
     // definition's SeqNo (0 for other tables).
     int appendRow(Table table, const QVariantMap& values);
     bool deleteDefinition(int seqNo, QString* refusal);
+    // Changes a definition's values (not SeqNo) and bumps the version; a
+    // protected definition is refused (false).
+    bool updateDefinition(int seqNo, const QVariantMap& values);
+    // A definition's values by column, empty when there is none.
+    QVariantMap definition(int seqNo) const;
+    // SeqNo of every definition, sorted by element type and display description.
+    QList<int> definitionsInOrder() const;
+    // Whether a definition's values are complete: element type and display
+    // description, and either a record field (source, field number, start and
+    // end position 1 to 30) or an output value ("Amount": digits, "-", "." only).
+    static bool definitionComplete(const QVariantMap& values);
     // A starter template over the shipped definitions when the header is
     // empty: the six fees credited to fees payable and debited to
     // receivables, dated and referenced by the business day. False when the

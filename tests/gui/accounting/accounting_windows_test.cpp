@@ -6,12 +6,15 @@
 #include "app/company.h"
 #include "app/core_startup.h"
 #include "data/dm_data_dictionary.h"
+#include "accounting/acct_tables.h"
+#include "gui/accounting/dlg_posting_definitions.h"
 #include "gui/accounting/frm_accounting_list.h"
 #include "gui/accounting/frm_adp_recover_deals.h"
 #include "support/app_root.h"
 #include "support/scripted_prompt.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -155,6 +158,69 @@ TEST_F(AccountingWindows, RecoverWindowUpperCasesNumbersAndAsksBeforeDeleting)
     EXPECT_TRUE(window.button(QStringLiteral("btnExit"))->hasFocus());
     window.button(QStringLiteral("btnExit"))->click();
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(AccountingWindows, DefinitionWindowRefusesWhatMayNotGoAndKeepsRequiredFields)
+{
+    acct::TAcctTables tables(QStringLiteral("DEMO01"), QStringLiteral("IN"), acct::Interface::Adp);
+    tables.OpenTables();
+    ASSERT_TRUE(tables.addStarterTemplate());
+    TdlgPostingDefinitions window(tables);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTableWidget* grid = window.grid();
+    ASSERT_EQ(grid->rowCount(), 27);
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("Version Control")) << "no element type sorts first";
+    EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("Account Number"));
+    const auto rowOf = [&](const char* name) {
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 1)->text() == QLatin1String(name))
+                return r;
+        return -1;
+    };
+
+    // The version control entry is protected: no delete.
+    grid->selectRow(0);
+    EXPECT_FALSE(window.button(QStringLiteral("btnDelete"))->isEnabled());
+    // A definition the template uses.
+    grid->selectRow(rowOf("Fees Payable 2350"));
+    window.button(QStringLiteral("btnDelete"))->click();
+    EXPECT_TRUE(prompt.saw(QStringLiteral("Definition is currently in use and cannot be deleted.")));
+    // An unused one, after the question.
+    grid->selectRow(rowOf("Registration Count"));
+    prompt.answer(QStringLiteral("Delete selected Definition item?"), Prompt::Yes);
+    window.button(QStringLiteral("btnDelete"))->click();
+    EXPECT_EQ(grid->rowCount(), 26);
+
+    // "&Add" with a name but neither a record field nor an output value is refused.
+    prompt.clear();
+    window.templateUse()->setCurrentIndex(window.templateUse()->findData(QStringLiteral("Amount")));
+    window.field(QStringLiteral("edtDisplayDescription"))->setText(QStringLiteral("Late Fee"));
+    window.field(QStringLiteral("edtOutputValue"))->setText(QString());
+    window.field(QStringLiteral("edtFieldNumber"))->setText(QString());
+    window.button(QStringLiteral("btnAdd"))->click();
+    EXPECT_TRUE(prompt.saw(QStringLiteral("All required fields must be entered.")));
+    EXPECT_EQ(grid->rowCount(), 26);
+    window.field(QStringLiteral("edtOutputValue"))->setText(QStringLiteral("5.00"));
+    window.button(QStringLiteral("btnAdd"))->click();
+    EXPECT_EQ(grid->rowCount(), 27);
+    EXPECT_NE(rowOf("Late Fee"), -1);
+    EXPECT_EQ(tables.definition(28).value(QStringLiteral("ElementTypeCalc")).toString(), QStringLiteral("Amount"));
+
+    // An amount's output value takes digits, "-" and "." only: OK stays open.
+    prompt.clear();
+    grid->selectRow(rowOf("Late Fee"));
+    QLineEdit* output = window.field(QStringLiteral("edtOutputValue"));
+    output->clear();
+    QTest::keyClicks(output, QStringLiteral("five"));
+    window.button(QStringLiteral("btnOK"))->click();
+    EXPECT_TRUE(prompt.saw(QStringLiteral("All required fields must be entered.")));
+    EXPECT_TRUE(window.isVisible());
+    output->clear();
+    QTest::keyClicks(output, QStringLiteral("7.50"));
+    window.button(QStringLiteral("btnOK"))->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(tables.definition(28).value(QStringLiteral("ConstantText")).toString(), QStringLiteral("7.50"));
 }
 
 } // namespace
