@@ -417,6 +417,44 @@ bool TAcctTables::deleteDefinition(int seqNo, QString* refusal)
     return true;
 }
 
+void TAcctTables::setHeader(const QVariantMap& values)
+{
+    const qint64 id = firstRowId(Table::Hdr);
+    if (id < 0) {
+        appendRow(Table::Hdr, values);
+        return;
+    }
+    const QStringList cols = columns(Table::Hdr);
+    QStringList sets;
+    QVariantList params;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (!kHeaderSlots.contains(it.key()) || !cols.contains(it.key()))
+            throw RazError(QStringLiteral("Unknown header slot %1").arg(it.key()));
+        sets << TDatabase::quoteIdent(it.key()) + QStringLiteral(" = ?");
+        params << (it.value().toInt() > 0 ? it.value() : QVariant());
+    }
+    if (sets.isEmpty())
+        return;
+    params << id;
+    TSqlTransaction tx;
+    TDatabase::instance().exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(qualified(Table::Hdr), sets.join(QStringLiteral(", "))),
+                               params);
+    BumpVersion(Table::Hdr);
+    tx.commit();
+}
+
+void TAcctTables::deleteDetail(int index)
+{
+    const QVariant id = TDatabase::instance().scalar(
+        QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1 OFFSET ?").arg(qualified(Table::Dtl)), {index});
+    if (!id.isValid())
+        return;
+    TSqlTransaction tx;
+    TDatabase::instance().exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(qualified(Table::Dtl)), {id});
+    BumpVersion(Table::Dtl);
+    tx.commit();
+}
+
 bool TAcctTables::updateDefinition(int seqNo, const QVariantMap& values)
 {
     const QVariantMap current = definition(seqNo);

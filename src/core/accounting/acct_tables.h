@@ -63,6 +63,10 @@ public:
     // definition's SeqNo (0 for other tables).
     int appendRow(Table table, const QVariantMap& values);
     bool deleteDefinition(int seqNo, QString* refusal);
+    // The template header's values (appended when there is none), version bumped.
+    void setHeader(const QVariantMap& values);
+    // Deletes the detail line at position index (0-based, table order), version bumped.
+    void deleteDetail(int index);
     // Changes a definition's values (not SeqNo) and bumps the version; a
     // protected definition is refused (false).
     bool updateDefinition(int seqNo, const QVariantMap& values);

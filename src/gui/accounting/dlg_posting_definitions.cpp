@@ -2,6 +2,7 @@
 
 #include "accounting/acct_tables.h"
 #include "app/prompt.h"
+#include "gui/accounting/acct_grid.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -38,11 +39,7 @@ TdlgPostingDefinitions::TdlgPostingDefinitions(acct::TAcctTables& tables, QWidge
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Template Use"), QStringLiteral("Display Description"), QStringLiteral("Rec Source"),
                                        QStringLiteral("Field No"), QStringLiteral("Start Pos"), QStringLiteral("End Pos"),
                                        QStringLiteral("Data Format"), QStringLiteral("Output Value")});
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->setVisible(false);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    setUpAcctGrid(m_grid);
 
     auto* editor = new QGroupBox(QStringLiteral("Definition"), this);
     auto* form = new QFormLayout(editor);
@@ -77,24 +74,9 @@ TdlgPostingDefinitions::TdlgPostingDefinitions(acct::TAcctTables& tables, QWidge
         connect(box, &QComboBox::currentIndexChanged, this, [this] { m_dirty = !m_loading; });
 
     auto* buttons = new QHBoxLayout;
-    const struct {
-        const char* name;
-        const char* text;
-        void (TdlgPostingDefinitions::*slot)();
-    } defs[] = {{"btnAdd", "&Add", &TdlgPostingDefinitions::addDefinition},
-                {"btnDelete", "&Delete", &TdlgPostingDefinitions::deleteDefinition},
-                {"btnOK", "&OK", nullptr}};
-    buttons->addStretch(1);
-    for (const auto& d : defs) {
-        auto* b = new QPushButton(QString::fromLatin1(d.text), this);
-        b->setObjectName(QString::fromLatin1(d.name));
-        b->setAutoDefault(false);
-        if (d.slot)
-            connect(b, &QPushButton::clicked, this, d.slot);
-        else
-            connect(b, &QPushButton::clicked, this, &QDialog::accept);
-        buttons->addWidget(b);
-    }
+    addAcctButtons(this, buttons, {{"btnAdd", "&Add", [this] { addDefinition(); }},
+                                   {"btnDelete", "&Delete", [this] { deleteDefinition(); }},
+                                   {"btnOK", "&OK", [this] { accept(); }}});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
     layout->addWidget(editor);

@@ -3,6 +3,7 @@
 #include "accounting/acct_post_status.h"
 #include "app/clock.h"
 #include "app/prompt.h"
+#include "gui/accounting/acct_grid.h"
 #include "gui/app/availability.h"
 
 #include <QDateEdit>
@@ -34,35 +35,19 @@ TfrmAccountingList::TfrmAccountingList(Services services, QWidget* parent)
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Company"), QStringLiteral("Reference"), QStringLiteral("Accounting Date"),
                                        QStringLiteral("Debit Amount"), QStringLiteral("Transaction Date"), QStringLiteral("Status"),
                                        QStringLiteral("Error Message")});
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->verticalHeader()->setVisible(false);
+    setUpAcctGrid(m_grid, QAbstractItemView::ExtendedSelection);
     m_message->setObjectName(QStringLiteral("memErrorMessage"));
     m_message->setReadOnly(true);
     m_message->setMaximumHeight(fontMetrics().height() * 6);
 
-    const struct {
-        const char* name;
-        const char* text;
-        const char* hint;
-        void (TfrmAccountingList::*slot)();
-    } buttons[] = {
-        {"btnNew", "&New", "Create a new posting transaction request.", &TfrmAccountingList::newPosting},
-        {"btnTransmit", "&Transmit", "Post the selected transaction to the DMS.", &TfrmAccountingList::transmit},
-        {"btnDelete", "&Delete", "Remove the selected transactions from this work station.", &TfrmAccountingList::deleteRows},
-        {"btnDisplay", "Displa&y", "", nullptr},
-    };
     auto* row = new QHBoxLayout;
-    for (const auto& b : buttons) {
-        auto* button = new QPushButton(QString::fromLatin1(b.text), this);
-        button->setObjectName(QString::fromLatin1(b.name));
-        button->setToolTip(QString::fromLatin1(b.hint));
-        if (b.slot)
-            connect(button, &QPushButton::clicked, this, b.slot);
-        row->addWidget(button);
-    }
+    addAcctButtons(this, row, {{"btnNew", "&New", [this] { newPosting(); }},
+                               {"btnTransmit", "&Transmit", [this] { transmit(); }},
+                               {"btnDelete", "&Delete", [this] { deleteRows(); }},
+                               {"btnDisplay", "Displa&y", {}}});
+    button(QStringLiteral("btnNew"))->setToolTip(QStringLiteral("Create a new posting transaction request."));
+    button(QStringLiteral("btnTransmit"))->setToolTip(QStringLiteral("Post the selected transaction to the DMS."));
+    button(QStringLiteral("btnDelete"))->setToolTip(QStringLiteral("Remove the selected transactions from this work station."));
     setAvailable(button(QStringLiteral("btnDisplay")), false,
                  QStringLiteral("The posting status report is not available in this version."));
     row->addStretch(1);

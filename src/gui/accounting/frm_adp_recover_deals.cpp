@@ -3,6 +3,7 @@
 #include "accounting/adp_recovery.h"
 #include "app/prompt.h"
 #include "app/raz_error.h"
+#include "gui/accounting/acct_grid.h"
 #include "gui/app/availability.h"
 
 #include <QApplication>
@@ -55,25 +56,11 @@ TfrmAdpRecoverDeals::TfrmAdpRecoverDeals(acct::TAdpRecovery& recovery, QWidget* 
     m_status->setObjectName(QStringLiteral("pnlStatus"));
     m_status->setFrameShape(QFrame::Panel);
     m_status->setVisible(false);
-    const struct {
-        const char* name;
-        const char* text;
-        void (TfrmAdpRecoverDeals::*slot)();
-    } buttons[] = {{"btnSend", "&Send", &TfrmAdpRecoverDeals::send},
-                   {"btnNew", "&New", &TfrmAdpRecoverDeals::newRow},
-                   {"btnDelete", "&Delete", &TfrmAdpRecoverDeals::deleteRow},
-                   {"btnExit", "E&xit", nullptr}};
     auto* row = new QHBoxLayout;
-    for (const auto& b : buttons) {
-        auto* button = new QPushButton(QString::fromLatin1(b.text), this);
-        button->setObjectName(QString::fromLatin1(b.name));
-        button->setAutoDefault(false);
-        if (b.slot)
-            connect(button, &QPushButton::clicked, this, b.slot);
-        else
-            connect(button, &QPushButton::clicked, this, &QDialog::reject);
-        row->addWidget(button);
-    }
+    addAcctButtons(this, row, {{"btnSend", "&Send", [this] { send(); }},
+                               {"btnNew", "&New", [this] { newRow(); }},
+                               {"btnDelete", "&Delete", [this] { deleteRow(); }},
+                               {"btnExit", "E&xit", [this] { reject(); }}});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
     layout->addWidget(m_status);

@@ -8,6 +8,7 @@
 #include "data/dm_data_dictionary.h"
 #include "accounting/acct_tables.h"
 #include "gui/accounting/dlg_posting_definitions.h"
+#include "gui/accounting/dlg_posting_template.h"
 #include "gui/accounting/frm_accounting_list.h"
 #include "gui/accounting/frm_adp_recover_deals.h"
 #include "support/app_root.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -221,6 +223,55 @@ TEST_F(AccountingWindows, DefinitionWindowRefusesWhatMayNotGoAndKeepsRequiredFie
     window.button(QStringLiteral("btnOK"))->click();
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(tables.definition(28).value(QStringLiteral("ConstantText")).toString(), QStringLiteral("7.50"));
+}
+
+TEST_F(AccountingWindows, TemplateWindowAddsAndDeletesLinesAndKeepsTheHeader)
+{
+    acct::TAcctTables tables(QStringLiteral("DEMO01"), QStringLiteral("IN"), acct::Interface::Adp);
+    tables.OpenTables();
+    ASSERT_TRUE(tables.addStarterTemplate());
+    TdlgPostingTemplate window(tables, acct::Interface::Adp);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Define ADP Posting Template"));
+    ASSERT_EQ(window.grid()->rowCount(), 2);
+    EXPECT_EQ(window.grid()->horizontalHeaderItem(1)->text(), QStringLiteral("Account"));
+    EXPECT_EQ(window.grid()->item(0, 1)->text(), QStringLiteral("Fees Payable 2350"));
+    EXPECT_EQ(window.slotBox(QStringLiteral("SourceCo"))->currentText(), QStringLiteral("Company 01"));
+    EXPECT_EQ(window.slotBox(QStringLiteral("AccountNo"))->itemText(0), QStringLiteral("None"));
+
+    // A line without its amount is refused; with account, sign and amounts it is added.
+    window.slotBox(QStringLiteral("AccountNo"))->setCurrentText(QStringLiteral("Receivables 1210"));
+    window.slotBox(QStringLiteral("Sign1"))->setCurrentText(QStringLiteral("Debit"));
+    window.button(QStringLiteral("btnAdd"))->click();
+    EXPECT_TRUE(prompt.saw(QStringLiteral("All required fields must be entered.")));
+    for (int i = 0; i < 3; ++i)
+        window.amounts()->item(i)->setCheckState(Qt::Checked);
+    window.button(QStringLiteral("btnAdd"))->click();
+    ASSERT_EQ(window.grid()->rowCount(), 3);
+    EXPECT_EQ(window.grid()->item(2, 4)->text().count(QStringLiteral(", ")), 2) << "three amount names";
+
+    // A cleared additional amount clears its sign and qualifiers.
+    window.slotBox(QStringLiteral("Amount2"))->setCurrentIndex(1);
+    window.slotBox(QStringLiteral("Sign2"))->setCurrentIndex(1);
+    window.slotBox(QStringLiteral("Amount2"))->setCurrentIndex(0);
+    EXPECT_EQ(window.slotBox(QStringLiteral("Sign2"))->currentIndex(), 0);
+
+    prompt.answer(QStringLiteral("Delete selected Detail Line?"), Prompt::Yes);
+    window.grid()->setCurrentCell(2, 0);
+    window.button(QStringLiteral("btnDelete"))->click();
+    EXPECT_EQ(window.grid()->rowCount(), 2);
+
+    // Closing with a line half entered asks; Yes keeps the window open.
+    window.slotBox(QStringLiteral("AccountNo"))->setCurrentIndex(1);
+    prompt.answer(QStringLiteral("Required fields have not been entered"), Prompt::Yes);
+    window.button(QStringLiteral("btnOK"))->click();
+    EXPECT_TRUE(window.isVisible());
+    window.slotBox(QStringLiteral("AccountNo"))->setCurrentIndex(0);
+    window.slotBox(QStringLiteral("JournalNo"))->setCurrentIndex(0);
+    window.button(QStringLiteral("btnOK"))->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(tables.exchangeRows(acct::Table::Hdr).value(0).value(9).isEmpty()) << "journal number cleared";
 }
 
 } // namespace
