@@ -74,6 +74,7 @@ TdlgPostingDefinitions::TdlgPostingDefinitions(acct::TAcctTables& tables, QWidge
         connect(box, &QComboBox::currentIndexChanged, this, [this] { m_dirty = !m_loading; });
 
     auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
     addAcctButtons(this, buttons, {{"btnAdd", "&Add", [this] { addDefinition(); }},
                                    {"btnDelete", "&Delete", [this] { deleteDefinition(); }},
                                    {"btnOK", "&OK", [this] { accept(); }}});

@@ -97,6 +97,7 @@ TdlgPostingTemplate::TdlgPostingTemplate(acct::TAcctTables& tables, acct::Interf
                                                        QStringLiteral("Sign"), QStringLiteral("Amount"), QStringLiteral("Control No."),
                                                        QStringLiteral("Control2"), QStringLiteral("Description")});
     setUpAcctGrid(m_grid);
+    m_grid->setMinimumHeight(fontMetrics().height() * 10);
 
     auto* detail = new QGroupBox(QStringLiteral("Detail Line"), this);
     auto* dForm = new QGridLayout(detail);

@@ -13,6 +13,7 @@
 #include "gui/accounting/frm_adp_recover_deals.h"
 #include "support/app_root.h"
 #include "support/scripted_prompt.h"
+#include "support/screenshots.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,6 +38,7 @@ protected:
         const int id = TCompany::Add(QStringLiteral("Demo Motors"), QStringLiteral("DEMO01"), QStringLiteral("D12345"), QStringLiteral("C"));
         TdmDataDictionary::current()->checkAlias(QStringLiteral("COMPANY"), TdmDataDictionary::companyFolder(id));
         company().Load(id);
+        prepareScreenshots();
         prompt.clear();
     }
     void TearDown() override { root.reset(); }
@@ -113,7 +115,7 @@ TEST_F(AccountingWindows, RecoverWindowUpperCasesNumbersAndAsksBeforeDeleting)
     acct::TAdpRecovery recovery;
     recovery.OpenTables();
     TfrmAdpRecoverDeals window(recovery);
-    window.show();
+    saveScreenshot(&window, QStringLiteral("accounting_recover_deals.png"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_FALSE(window.button(QStringLiteral("btnSend"))->isEnabled());
     EXPECT_FALSE(window.statusPanel()->isVisible());
@@ -168,7 +170,8 @@ TEST_F(AccountingWindows, DefinitionWindowRefusesWhatMayNotGoAndKeepsRequiredFie
     tables.OpenTables();
     ASSERT_TRUE(tables.addStarterTemplate());
     TdlgPostingDefinitions window(tables);
-    window.show();
+    window.resize(1000, 700);
+    saveScreenshot(&window, QStringLiteral("accounting_definitions.png"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTableWidget* grid = window.grid();
     ASSERT_EQ(grid->rowCount(), 27);
@@ -231,7 +234,8 @@ TEST_F(AccountingWindows, TemplateWindowAddsAndDeletesLinesAndKeepsTheHeader)
     tables.OpenTables();
     ASSERT_TRUE(tables.addStarterTemplate());
     TdlgPostingTemplate window(tables, acct::Interface::Adp);
-    window.show();
+    window.resize(1300, 740);
+    saveScreenshot(&window, QStringLiteral("accounting_template_adp.png"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Define ADP Posting Template"));
     ASSERT_EQ(window.grid()->rowCount(), 2);
