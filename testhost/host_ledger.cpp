@@ -67,13 +67,13 @@ HostLedger::State HostLedger::stateFrom(const QString& code)
     return State::Preliminary;
 }
 
-std::optional<HostLedger::Transaction> HostLedger::transaction(const QString& cmf, const QString& control) const
+namespace {
+const char* const kTransactionColumns = "SELECT id, cmf, control, trans_type, plate_kind, state, processed, plate,"
+                                        " record, reprints FROM host_transactions";
+} // namespace
+
+HostLedger::Transaction HostLedger::fromRow(const QSqlQuery& q)
 {
-    QSqlQuery q = m_store.exec(QStringLiteral("SELECT id, cmf, control, trans_type, plate_kind, state, processed, plate,"
-                                              " record, reprints FROM host_transactions WHERE cmf = ? AND control = ?"),
-                               {cmf, control});
-    if (!q.next())
-        return std::nullopt;
     Transaction t;
     t.id = q.value(0).toLongLong();
     t.cmf = q.value(1).toString();
@@ -86,6 +86,26 @@ std::optional<HostLedger::Transaction> HostLedger::transaction(const QString& cm
     t.record = NameValueList(q.value(8).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts));
     t.reprints = q.value(9).toInt();
     return t;
+}
+
+std::optional<HostLedger::Transaction> HostLedger::transaction(const QString& cmf, const QString& control) const
+{
+    QSqlQuery q = m_store.exec(QString::fromLatin1(kTransactionColumns) + QStringLiteral(" WHERE cmf = ? AND control = ?"),
+                               {cmf, control});
+    if (!q.next())
+        return std::nullopt;
+    return fromRow(q);
+}
+
+QList<HostLedger::Transaction> HostLedger::acceptedOn(const QString& cmf, const QDate& day) const
+{
+    QSqlQuery q = m_store.exec(QString::fromLatin1(kTransactionColumns)
+                                   + QStringLiteral(" WHERE cmf = ? AND processed = ? AND state = ? ORDER BY control"),
+                               {cmf, dayText(day), stateCode(State::Accepted)});
+    QList<Transaction> out;
+    while (q.next())
+        out << fromRow(q);
+    return out;
 }
 
 void HostLedger::save(const Transaction& t)

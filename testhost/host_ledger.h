@@ -3,6 +3,8 @@
 #include "host/name_value_list.h"
 
 #include <QDate>
+#include <QList>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -45,6 +47,8 @@ public:
     qint64 next(const QString& series);
 
     std::optional<Transaction> transaction(const QString& cmf, const QString& control) const;
+    // The company's transactions accepted on a day, in control-number order.
+    QList<Transaction> acceptedOn(const QString& cmf, const QDate& day) const;
     // Inserts or replaces the transaction of (cmf, control).
     void save(const Transaction& t);
     void setState(qint64 id, State state);
@@ -78,6 +82,7 @@ public:
     static State stateFrom(const QString& code);
 
 private:
+    static Transaction fromRow(const QSqlQuery& q);
     HostStore& m_store;
 };
 

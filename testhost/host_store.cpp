@@ -41,6 +41,10 @@ const QList<HostStore::SettingDefinition>& HostStore::settingDefinitions()
         {"files_folder", "", Text, NoMax, "folder of the data files served to the updater (empty: data/testhost/files beside the program)"},
         {"file_missing", "", Text, NoMax, "name of a data file the file service answers as not there (fault drill)"},
         {"file_truncated", "", Text, NoMax, "name of a data file the file service sends cut to half (fault drill)"},
+        {"dms_groups", "ACCOUNTING", Text, NoMax, "ADP groups the DMS stand-in knows (comma-separated); a journal header naming another group is refused"},
+        {"dms_user_name", "ACCTCLERK", Text, NoMax, "user name the DMS stand-in answers a user check with"},
+        {"dms_error", "", Text, NoMax, "fault drill of the DMS stand-in: user (user check refused), header (journal header refused), detail (journal lines with errors), silent (no replies)"},
+        {"jex_status", "", Text, NoMax, "fault drill of the JEX service: 700 (posted with a warning), fatal (refused), unavailable (503)"},
         {"printer_status", "NNNNNNNN", Text, NoMax,
          "status line the certificate printer answers SOH \"A\" with (Y at 2 paper out, 3 ribbon out, 6 paused,"
          " 7/8 busy, 1/4/5 undefined: e.g. NYNNNNNN); \"silent\": no answer (fault drill)"},

@@ -13,7 +13,8 @@
 //   raz-testhost printer show --data DIR N [--out FILE.pdf]
 //
 // serve --printer-port P also starts the certificate printer stand-in (0 = any
-// free port) and prints "printer ADDRESS:PORT" after the "listening" line.
+// free port) and prints "printer ADDRESS:PORT" after the "listening" line;
+// --dms-port P likewise starts the ADP DMS stand-in and prints "dms ADDRESS:PORT".
 //   raz-testhost dms     drop --format ADP|REY|GEN|ILX --count N --dir D [--per-file K] [--first F]
 //
 // Passwords are read from standard input (one line), never from the command line.
@@ -23,6 +24,7 @@
 #include "message_service.h"
 #include "support_code_key.h"
 #include "printer_stand_in.h"
+#include "dms_stand_in.h"
 #include "test_host.h"
 #include "zpl_renderer.h"
 
@@ -95,6 +97,15 @@ int serve(const QCommandLineParser& p)
         printer = std::make_unique<PrinterStandIn>(host.store());
         printer->listen(address, static_cast<quint16>(printerPort));
         out() << "printer " << printer->address().toString() << ':' << printer->port() << Qt::endl;
+    }
+    std::unique_ptr<DmsStandIn> dms;
+    if (p.isSet(QStringLiteral("dms-port"))) {
+        const uint dmsPort = p.value(QStringLiteral("dms-port")).toUInt(&ok);
+        if (!ok || dmsPort > 65535)
+            throw RazError(QStringLiteral("--dms-port takes a number from 0 to 65535"));
+        dms = std::make_unique<DmsStandIn>(host.store());
+        dms->listen(address, static_cast<quint16>(dmsPort));
+        out() << "dms " << dms->address().toString() << ':' << dms->port() << Qt::endl;
     }
     return QCoreApplication::exec();
 }
@@ -326,6 +337,7 @@ int main(int argc, char** argv)
         {QStringLiteral("service"), QStringLiteral("Service of the tickets (all when not given)."), QStringLiteral("S")},
         {QStringLiteral("vin"), QStringLiteral("VIN of a vehicle."), QStringLiteral("V")},
         {QStringLiteral("date"), QStringLiteral("Day of a support code (today when not given)."), QStringLiteral("YYYY-MM-DD")},
+        {QStringLiteral("dms-port"), QStringLiteral("Port of the ADP DMS stand-in (0 = any free port)."), QStringLiteral("P")},
         {QStringLiteral("printer-port"), QStringLiteral("Port of the certificate printer stand-in (0 = any free port)."),
          QStringLiteral("P")},
         {QStringLiteral("out"), QStringLiteral("File a printer job is drawn into (PDF)."), QStringLiteral("FILE")},

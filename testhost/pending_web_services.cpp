@@ -13,7 +13,6 @@ void PendingWebServices::addRoutes(Router& router)
         const char* path;
         const char* name;
     } pending[] = {
-        {"/v1/ws/jex", "The JEX journal voucher service"},
         {"/v1/ws/docimaging", "The document image service"},
     };
     for (const auto& p : pending) {

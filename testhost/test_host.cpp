@@ -1,5 +1,6 @@
 #include "test_host.h"
 
+#include "acct_service.h"
 #include "demo_registry.h"
 #include "exchange_service.h"
 #include "file_service.h"
@@ -67,6 +68,8 @@ TestHost::TestHost(const QString& dataDir, QObject* parent)
     m_pendingWebServices->addRoutes(m_router);
     m_ruzDeals = std::make_unique<RuzDealService>(m_webAuth);
     m_ruzDeals->addRoutes(m_router);
+    m_acct = std::make_unique<AcctService>(m_store, m_tokens, m_ledger, m_webAuth);
+    m_acct->addRoutes(m_router);
 }
 
 TestHost::~TestHost()

@@ -15,6 +15,7 @@
 
 namespace raz::testhost {
 
+class AcctService;
 class ExchangeService;
 class FileService;
 class AtcService;
@@ -82,6 +83,7 @@ private:
     std::unique_ptr<AtcService> m_atc;
     std::unique_ptr<PendingWebServices> m_pendingWebServices;
     std::unique_ptr<RuzDealService> m_ruzDeals;
+    std::unique_ptr<AcctService> m_acct;
     HostServer* m_server = nullptr;
 };
 

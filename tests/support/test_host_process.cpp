@@ -17,6 +17,8 @@ TestHostProcess::TestHostProcess(const QString& program, const Options& options)
         args << QStringLiteral("--demo");
     if (options.printer)
         args << QStringLiteral("--printer-port") << QStringLiteral("0");
+    if (options.dms)
+        args << QStringLiteral("--dms-port") << QStringLiteral("0");
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(m_program, args);
     if (!m_process.waitForStarted(10000))
@@ -41,6 +43,8 @@ TestHostProcess::TestHostProcess(const QString& program, const Options& options)
     m_port = portOf(nextLine(), "listening");
     if (options.printer)
         m_printerPort = portOf(nextLine(), "printer");
+    if (options.dms)
+        m_dmsPort = portOf(nextLine(), "dms");
 }
 
 TestHostProcess::~TestHostProcess()

@@ -19,6 +19,7 @@ public:
         QMap<QString, QString> settings; // test-host settings ("pbkdf2_iterations" ...)
         bool demo = true;                // the demo company "DEMO01" and clerk "CLERK1"
         bool printer = false;            // the certificate printer stand-in on a free port too
+        bool dms = false;                // the ADP DMS stand-in on a free port too
 
         // The demo host with a cheap password hash, so that sign-ons in tests are quick.
         static Options quickSignOn()
@@ -39,6 +40,8 @@ public:
     // The certificate printer stand-in's port (0 when it was not started) and address.
     quint16 printerPort() const { return m_printerPort; }
     QString printerAddress() const { return QStringLiteral("127.0.0.1:%1").arg(m_printerPort); }
+    // The ADP DMS stand-in's port (0 when it was not started).
+    quint16 dmsPort() const { return m_dmsPort; }
     QString dataDir() const { return m_dir.path(); }
     QString certificatePath() const { return m_dir.filePath(QStringLiteral("certificate.pem")); }
     // Settings that make a host link talk to this host.
@@ -58,6 +61,7 @@ private:
     QProcess m_process;
     quint16 m_port = 0;
     quint16 m_printerPort = 0;
+    quint16 m_dmsPort = 0;
 };
 
 } // namespace raz::test

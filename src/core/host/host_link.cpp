@@ -4,6 +4,7 @@
 #include "app/prompt.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QJsonArray>
 #include <QSaveFile>
 #include <QSysInfo>
@@ -461,6 +462,95 @@ int THostLink::HlinkMoxHostSendRcv(QString& buffer, quint16& length, const QStri
     length = quint16(text.size());
     m_lastMessage.clear();
     return result;
+}
+
+} // namespace raz
+
+// ---- Accounting ----
+
+namespace raz {
+
+namespace {
+
+int acctResult(const HostTransport::Reply& reply, QString& message)
+{
+    if (reply.ok())
+        return 0;
+    message = (reply.reached ? reply.error : QStringLiteral("No answer from the host: ") + reply.error).left(255);
+    return !reply.reached || reply.status >= 500 ? 1 : 2;
+}
+
+QString acctMember(const QString& code)
+{
+    return code == QLatin1String("ADP") || code == QLatin1String("RR") ? QStringLiteral("settingsPassword")
+                                                                         : QStringLiteral("text");
+}
+
+} // namespace
+
+int THostLink::HlinkSendAcctTable(const QString& cmf, const QString& code, const QString& path, QString& message)
+{
+    if (!isSignedOn()) {
+        message = QStringLiteral("Not signed on to the host.");
+        return 3;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        message = (path + QStringLiteral(": ") + file.errorString()).left(255);
+        return 2;
+    }
+    const QJsonObject body{{QStringLiteral("cmf"), cmf},
+                           {QStringLiteral("table"), code},
+                           {acctMember(code), QString::fromUtf8(file.readAll())}};
+    return acctResult(call("POST", QStringLiteral("/v1/acct/tables"), &body, true), message);
+}
+
+int THostLink::HlinkGetAcctTable(const QString& cmf, const QString& code, const QString& path, QString& message)
+{
+    if (!isSignedOn()) {
+        message = QStringLiteral("Not signed on to the host.");
+        return 3;
+    }
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("cmf"), cmf);
+    query.addQueryItem(QStringLiteral("table"), code);
+    const auto reply = call("GET", QStringLiteral("/v1/acct/tables"), nullptr, true, query);
+    if (const int r = acctResult(reply, message))
+        return r;
+    QSaveFile out(path);
+    const QByteArray data = reply.body.value(acctMember(code)).toString().toUtf8();
+    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
+        message = (path + QStringLiteral(": ") + out.errorString()).left(255);
+        return 2;
+    }
+    return 0;
+}
+
+int THostLink::HlinkGeneratePosting(const QString& cmf, const QString& day, const QString& interfaceCode, QString& message,
+                                    const QHash<QString, QString>& paths)
+{
+    if (!isSignedOn()) {
+        message = QStringLiteral("Not signed on to the host.");
+        return 3;
+    }
+    const QJsonObject body{{QStringLiteral("cmf"), cmf}, {QStringLiteral("day"), day}, {QStringLiteral("interface"), interfaceCode}};
+    const auto reply = call("POST", QStringLiteral("/v1/acct/posting"), &body, true);
+    if (const int r = acctResult(reply, message))
+        return r;
+    // The requests carry the DMS user's password: their member names end in "password".
+    const QJsonObject files = reply.body.value(QStringLiteral("filesPassword")).toObject();
+    for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
+        const QString target = paths.value(it.key());
+        if (target.isEmpty())
+            continue;
+        QSaveFile out(target);
+        const QByteArray data = it.value().toString().toUtf8();
+        if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
+            message = (target + QStringLiteral(": ") + out.errorString()).left(255);
+            return 2;
+        }
+    }
+    return 0;
 }
 
 } // namespace raz

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+
 #include "host/host_link_dialogs.h"
 #include "host/host_link_log.h"
 #include "host/host_link_settings.h"
@@ -121,6 +123,17 @@ public:
     // 8 characters; terminal: the terminal's name ("T01").
     int HlinkMoxHostSendRcv(QString& buffer, quint16& length, const QString& cmf, const QString& terminal);
     bool isSessionOpen() const { return m_session >= 0; }
+
+    // Accounting templates and postings (results: 0 done, 1 no answer or a
+    // host fault, 2 refused, 3 not signed on; the reason in message, at most
+    // 255 characters). The settings tables ("ADP", "RR") carry the DMS
+    // passwords, so their text travels in a member the log masks.
+    int HlinkSendAcctTable(const QString& cmf, const QString& code, const QString& path, QString& message);
+    int HlinkGetAcctTable(const QString& cmf, const QString& code, const QString& path, QString& message);
+    // Writes the request files of a day's posting; a request the host does not
+    // give is not written. paths: file name -> full path.
+    int HlinkGeneratePosting(const QString& cmf, const QString& day, const QString& interfaceCode, QString& message,
+                             const QHash<QString, QString>& paths);
 
     // Dealer-system sockets.
     bool HlinkSocketOpen(const QString& address, quint16 port) { return m_socket.open(address, port); }

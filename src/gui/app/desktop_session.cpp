@@ -9,6 +9,7 @@
 #include "gui/app/dmd_hub.h"
 #include "gui/app/frm_parent.h"
 #include "gui/app/login_dialog.h"
+#include "gui/accounting/accounting_module.h"
 #include "gui/calendar/calendar_module.h"
 #include "gui/host/host_link_windows.h"
 #include "gui/maintenance/frm_options.h"
@@ -122,6 +123,8 @@ TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* par
         return true;
     });
     m_imports->setAutomatic(app().project().UseSystemTray);
+    m_accounting = std::make_unique<TAccountingModule>(*m_link, m_transactions->gateway());
+    m_accounting->attach(*m_hub, *m_imports);
 }
 
 TDesktopSession::~TDesktopSession()
@@ -130,6 +133,7 @@ TDesktopSession::~TDesktopSession()
     // the modules; then the modules in the reverse order of their creation.
     m_window.reset();
     TTransactionListHooks::instance().importRun = {};
+    m_accounting.reset();
     m_imports.reset();
     m_hub.reset();
     m_calendar.reset();

@@ -7,6 +7,7 @@
 
 namespace raz {
 
+class TAccountingModule;
 class TCalendarModule;
 class TdmDDV;
 class TdmdHub;
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<TdmdHub> m_hub;
     std::unique_ptr<TDesktopImportDialogs> m_importDialogs;
     std::unique_ptr<TdmdImport> m_imports;
+    std::unique_ptr<TAccountingModule> m_accounting;
     std::unique_ptr<TfrmParent> m_window;
 };
 

@@ -72,8 +72,8 @@ TEST_F(GatewayTest, ASecondExpiryIsReportedAsAFailure)
 }
 
 // Each service renews on its own expiry marker; NMVTIS, whose ticket is its
-// own, does not renew at all. The services the test host does not offer yet
-// answer the repeat with a clear "not available".
+// own, does not renew at all. The service the test host does not offer yet
+// (document imaging) answers the repeat with a clear "not available".
 TEST_F(GatewayTest, EachServiceRenewsItsTicketOnItsOwnMarker)
 {
     struct Case {
@@ -94,9 +94,10 @@ TEST_F(GatewayTest, EachServiceRenewsItsTicketOnItsOwnMarker)
              f.write("<JournalVoucher/>");
              f.close();
              g.JEXPostRnR(p);
-             return p.Status + QLatin1Char('|') + p.Message;
+             return p.Status + QLatin1Char('|') + (p.ReplyWritten() ? QStringLiteral("reply written") : p.Message);
          },
-         2, "1", "not available"},
+         // The renewed call reaches the journal-voucher service, whose reply is written.
+         2, "0", "reply written"},
         {"POST /v1/ws/ruz",
          [](TGateway& g, const QString& folder) {
              TCISParams p(folder);

@@ -1,0 +1,50 @@
+#include "gui/accounting/accounting_module.h"
+
+#include "accounting/acct_posting.h"
+#include "accounting/acct_tables.h"
+#include "accounting/adp_recovery.h"
+#include "app/zazavizavidivav.h"
+#include "gui/accounting/dlg_acct_interface.h"
+#include "gui/accounting/frm_accounting_list.h"
+#include "gui/accounting/frm_adp_recover_deals.h"
+#include "gui/app/dmd_hub.h"
+#include "imports/dm_import.h"
+
+#include <QApplication>
+
+namespace raz {
+
+void TAccountingModule::attach(TdmdHub& hub, TdmdImport& imports)
+{
+    THostLink* link = &m_link;
+    TGateway* gateway = &m_gateway;
+    hub.registerWindow(QStringLiteral("actShowAccountingList"), QString::fromLatin1(TfrmAccountingList::staticMetaObject.className()),
+                       [link, gateway] {
+                           TfrmAccountingList::Services s;
+                           s.postingOption = [] {
+                               acct::TAcctTables tables = acct::TAcctTables::forActiveCompany();
+                               return tables.activeInterface() == acct::Interface::Adp
+                                   ? tables.setting(acct::Table::Adp, QStringLiteral("PostingOption"))
+                                   : QString();
+                           };
+                           s.post = [link, gateway](const QString& day) {
+                               acct::TAcctTables tables = acct::TAcctTables::forActiveCompany();
+                               tables.OpenTables();
+                               acct::TAcctPosting posting(tables, *link, gateway, app().HlinkPath());
+                               const bool rr = tables.activeInterface() == acct::Interface::Rr;
+                               TdlgAcctInterface dialog(rr ? QStringLiteral("R&R ") : QStringLiteral("ADP "), QApplication::activeWindow());
+                               dialog.run(posting, [&] {
+                                   const acct::TAcctPostStatus::Row row = posting.PostDay(day);
+                                   dialog.showLines(QStringLiteral("Accounting Interface:"),
+                                                    row.status.isEmpty() ? row.errorMessage : row.status);
+                               });
+                           };
+                           return new TfrmAccountingList(std::move(s));
+                       });
+    imports.setOfferAdpRecovery([] { acct::TAdpRecovery::OfferAdpRecovery([](acct::TAdpRecovery& r) {
+                                    TfrmAdpRecoverDeals window(r, QApplication::activeWindow());
+                                    window.exec();
+                                }); });
+}
+
+} // namespace raz
