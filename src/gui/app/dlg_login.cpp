@@ -5,6 +5,7 @@
 #include "app/login_view.h"
 #include "gui/app/balloon_hint.h"
 
+#include <QTimer>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -68,6 +69,17 @@ TdlgLogin::~TdlgLogin() = default;
 bool TdlgLogin::logonEnabled() const
 {
     return ui->btnLogon->isEnabled();
+}
+
+void TdlgLogin::showEvent(QShowEvent* event)
+{
+    TCustomDialogForm::showEvent(event);
+    // The first window of the day takes the keyboard even when the splash
+    // that had it has just gone and the window manager gave focus to nobody.
+    QTimer::singleShot(0, this, [this] {
+        raise();
+        activateWindow();
+    });
 }
 
 void TdlgLogin::setCompanies(const QStringList& names, int selected)
