@@ -190,8 +190,5 @@ BENCHMARK(ParseReply10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    LogPrompt quiet([](Prompt::Kind, const QString&) {});
-    ScopedPrompt scope(&quiet);
-    return raz::bench::runBenchmarks(argc, argv);
+    return raz::bench::runQuietCoreBenchmarks(argc, argv);
 }

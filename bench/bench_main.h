@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/prompt.h"
+
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace raz::bench {
@@ -15,6 +18,15 @@ inline int runBenchmarks(int& argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+// The whole main of a windowless benchmark program whose prompts stay quiet.
+inline int runQuietCoreBenchmarks(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    LogPrompt quiet([](Prompt::Kind, const QString&) {});
+    ScopedPrompt scope(&quiet);
+    return runBenchmarks(argc, argv);
 }
 
 } // namespace raz::bench

@@ -103,8 +103,5 @@ BENCHMARK(CertificateJob)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    LogPrompt quiet([](Prompt::Kind, const QString&) {});
-    ScopedPrompt scope(&quiet);
-    return raz::bench::runBenchmarks(argc, argv);
+    return raz::bench::runQuietCoreBenchmarks(argc, argv);
 }

@@ -152,8 +152,5 @@ BENCHMARK(RawExchange200)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    LogPrompt quiet([](Prompt::Kind, const QString&) {});
-    ScopedPrompt scope(&quiet);
-    return raz::bench::runBenchmarks(argc, argv);
+    return raz::bench::runQuietCoreBenchmarks(argc, argv);
 }
