@@ -64,10 +64,14 @@ int report(Invocation& inv, raz::TdmdImport& import, raz::TCDVTable& regt)
     int failed = 0;
     for (const auto& [control, result] : import.results()) {
         QString shown = result;
-        if (result == QLatin1String("Imported") && regt.locate(QStringLiteral("Control"), {control}))
-            shown = regt.fieldByName(QStringLiteral("MOXL1"))->asString();
-        else if (result != QLatin1String("Imported"))
+        // A lookup reads the status without scrolling (which would validate the record again).
+        if (result == QLatin1String("Imported")) {
+            const QVariant status = regt.lookup(QStringLiteral("Control"), {control}, QStringLiteral("MOXL1"));
+            if (!status.isNull())
+                shown = status.toString();
+        } else {
             ++failed;
+        }
         inv.out << control << '\t' << shown << '\n';
     }
     return failed == 0 ? 0 : 1;

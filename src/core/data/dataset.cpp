@@ -3,6 +3,7 @@
 #include "app/raz_error.h"
 #include "data/insert_write.h"
 #include "data/sql_transaction.h"
+#include <utility>
 
 namespace raz {
 
@@ -75,6 +76,7 @@ void TDataSet::open()
     run(m_beforeOpen, *this);
     QList<TFieldDef> defs;
     m_rows.clear();
+    dropKeyIndexes();
     openCursor(defs, m_rows);
     buildFields(defs);
     m_buffer.clear();
@@ -128,6 +130,7 @@ void TDataSet::close()
     doBeforeClose();
     closeCursor();
     m_rows.clear();
+    dropKeyIndexes();
     m_buffer.clear();
     m_cur = -1;
     m_eof = m_bof = true;
@@ -145,6 +148,7 @@ void TDataSet::refresh()
     const int oldIndex = m_cur;
     QList<TFieldDef> defs;
     m_rows.clear();
+    dropKeyIndexes();
     closeCursor();
     openCursor(defs, m_rows);
     buildFields(defs);
@@ -427,12 +431,14 @@ void TDataSet::post()
             }
             m_rows.push_back(Row{key, values});
             m_cur = int(m_rows.size()) - 1;
+            keepKeyIndexes(m_cur, nullptr);
         } else {
             values = m_buffer;
             const qint64 key = m_rows[size_t(m_cur)].key;
             updateRow(key, values, m_changed);
             tx.commit();
-            m_rows[size_t(m_cur)].values = values;
+            const QVector<QVariant> old = std::exchange(m_rows[size_t(m_cur)].values, values);
+            keepKeyIndexes(m_cur, &old);
         }
     }
     m_buffer.clear();
@@ -483,6 +489,7 @@ void TDataSet::remove()
     m_modified = false;
     setState(State::Browse);
     m_rows.erase(m_rows.begin() + m_cur);
+    dropKeyIndexes();
     if (m_cur >= int(m_rows.size()))
         m_cur = int(m_rows.size()) - 1;
     m_eof = m_rows.empty();
@@ -547,6 +554,66 @@ bool TDataSet::matches(const QList<const TField*>& keys, const QVariantList& val
     return true;
 }
 
+QString TDataSet::rowKey(const Row& row, const QList<int>& fields) const
+{
+    QString key;
+    for (int f : fields) {
+        const QVariant v = row.values.value(f);
+        if (v.isNull())
+            return QString();
+        if (!key.isEmpty())
+            key += QChar(0x1F);
+        key += formatFieldValue(m_fields[size_t(f)]->dataType(), v);
+    }
+    return key;
+}
+
+int TDataSet::indexedRow(const QString& keyFields, const QList<const TField*>& keys, const QVariantList& values,
+                         int options)
+{
+    if (options != 0)
+        return -2;
+    QString wanted;
+    QList<int> fields;
+    for (int k = 0; k < keys.size(); ++k) {
+        const TFieldType type = keys[k]->dataType();
+        const QString w = values.value(k).toString();
+        if ((type != TFieldType::String && type != TFieldType::Memo) || w.isEmpty())
+            return -2;
+        if (k > 0)
+            wanted += QChar(0x1F);
+        wanted += w;
+        fields << keys[k]->index();
+    }
+    auto it = m_keyIndexes.find(keyFields);
+    if (it == m_keyIndexes.end()) {
+        KeyIndex index{fields, {}};
+        index.rows.reserve(int(m_rows.size()));
+        for (int i = 0; i < int(m_rows.size()); ++i) {
+            ensureFetched(i);
+            const QString key = rowKey(m_rows[size_t(i)], fields);
+            if (!key.isEmpty() && !index.rows.contains(key))
+                index.rows.insert(key, i); // the first row with a key wins, as in a scan
+        }
+        it = m_keyIndexes.insert(keyFields, std::move(index));
+    }
+    return it->rows.value(wanted, -1);
+}
+
+void TDataSet::keepKeyIndexes(int row, const QVector<QVariant>* oldValues)
+{
+    for (auto it = m_keyIndexes.begin(); it != m_keyIndexes.end();) {
+        const QString key = rowKey(m_rows[size_t(row)], it->fields);
+        if (oldValues && rowKey(Row{0, *oldValues}, it->fields) != key) {
+            it = m_keyIndexes.erase(it); // a key moved: rebuilt on the next locate
+            continue;
+        }
+        if (!key.isEmpty() && !it->rows.contains(key))
+            it->rows.insert(key, row);
+        ++it;
+    }
+}
+
 bool TDataSet::locate(const QString& keyFields, const QVariantList& values, int options)
 {
     requireActive();
@@ -554,8 +621,24 @@ bool TDataSet::locate(const QString& keyFields, const QVariantList& values, int 
     if (m_rows.empty())
         return false;
     const QList<const TField*> keys = keyFieldsOf(keyFields);
+    const int indexed = indexedRow(keyFields, keys, values, options);
+    if (indexed == -1)
+        return false;
     const int saved = m_cur;
     const State savedState = m_state;
+    if (indexed >= 0) {
+        // Checked as a scan would check it (two keys may join to the same text).
+        m_cur = indexed;
+        m_state = State::Browse;
+        const bool same = matches(keys, values, options);
+        m_cur = saved;
+        m_state = savedState;
+        if (same) {
+            moveTo(indexed);
+            m_bof = m_eof = false;
+            return true;
+        }
+    }
     for (int i = 0; i < int(m_rows.size()); ++i) {
         ensureFetched(i);
         m_cur = i;
@@ -584,14 +667,19 @@ QVariant TDataSet::lookup(const QString& keyFields, const QVariantList& values, 
     const QVector<QVariant> savedBuffer = m_buffer;
     QVariant result;
     m_state = State::Browse;
-    for (int i = 0; i < int(m_rows.size()); ++i) {
+    const int indexed = indexedRow(keyFields, keys, values, 0);
+    bool found = false;
+    if (indexed >= 0) {
+        m_cur = indexed;
+        found = matches(keys, values, 0);
+    }
+    for (int i = 0; indexed != -1 && !found && i < int(m_rows.size()); ++i) {
         ensureFetched(i);
         m_cur = i;
-        if (matches(keys, values, 0)) {
-            result = fieldByName(resultField)->value();
-            break;
-        }
+        found = matches(keys, values, 0);
     }
+    if (found)
+        result = fieldByName(resultField)->value();
     m_cur = saved;
     m_state = savedState;
     m_buffer = savedBuffer;

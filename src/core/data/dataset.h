@@ -158,6 +158,14 @@ private:
     // The fields of a ";"-separated key list (throws for an unknown name).
     QList<const TField*> keyFieldsOf(const QString& keyFields) const;
     bool matches(const QList<const TField*>& keys, const QVariantList& values, int options) const;
+    // Exact locates on text keys look the row up in an index of the loaded
+    // rows, built on first use and kept by post; any other change to the rows
+    // drops the indexes. Returns -2 when the index cannot answer the search.
+    int indexedRow(const QString& keyFields, const QList<const TField*>& keys, const QVariantList& values,
+                   int options);
+    QString rowKey(const Row& row, const QList<int>& fields) const;
+    void keepKeyIndexes(int row, const QVector<QVariant>* oldValues);
+    void dropKeyIndexes() { m_keyIndexes.clear(); }
     static void run(const Handler& h, TDataSet& ds)
     {
         if (h)
@@ -167,6 +175,11 @@ private:
     std::vector<std::unique_ptr<TField>> m_fields;
     QHash<QString, TField*> m_fieldIndex; // case-folded name -> field
     std::vector<Row> m_rows;
+    struct KeyIndex {
+        QList<int> fields;        // field positions of the key
+        QHash<QString, int> rows; // joined key text -> first row holding it
+    };
+    QHash<QString, KeyIndex> m_keyIndexes; // by the key-field list
     QVector<QVariant> m_buffer;     // the current record being edited or inserted
     QVector<QVariant> m_original;   // values before edit
     QVector<bool> m_changed;

@@ -102,6 +102,24 @@ void TQuery::openCursor(QList<TFieldDef>& defs, std::vector<Row>& rows)
     QString sql = boundSql(values);
 
     m_updateTable = liveTableOf(sql);
+    m_reader.reset();
+    m_onDemand = false;
+    static const QRegularExpression starOnly(QStringLiteral(R"(^\s*select\s+\*\s+from\b)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (!m_updateTable.isEmpty() && starOnly.match(sql).hasMatch()) {
+        // Every column comes from the table: open with the row keys and read
+        // the values as the cursor reaches them, as a table does.
+        m_onDemand = true;
+        m_defs.clear();
+        for (const auto& c : TDatabase::instance().columns(schemaOf(m_updateTable), bareName(m_updateTable)))
+            m_defs << c.def;
+        defs = m_defs;
+        static const QRegularExpression head(QStringLiteral("^\\s*select\\s+\\*"), QRegularExpression::CaseInsensitiveOption);
+        QSqlQuery keys = TDatabase::instance().exec(sql.replace(head, QStringLiteral("SELECT rowid")), values);
+        while (keys.next())
+            rows.push_back(Row{keys.value(0).toLongLong(), {}});
+        return;
+    }
     if (!m_updateTable.isEmpty())
         sql = withRowId(sql);
 
@@ -160,18 +178,38 @@ QString TQuery::liveTableOf(const QString& sql)
     return m.hasMatch() && !compound.match(sql).hasMatch() ? m.captured(1) : QString();
 }
 
+QString TQuery::schemaOf(const QString& liveTable)
+{
+    return liveTable.contains(QLatin1Char('.')) ? liveTable.section(QLatin1Char('.'), 0, 0) : QStringLiteral("main");
+}
+
+QString TQuery::bareName(const QString& liveTable)
+{
+    QString table = liveTable.contains(QLatin1Char('.')) ? liveTable.section(QLatin1Char('.'), 1) : liveTable;
+    if (table.startsWith(QLatin1Char('"')))
+        table = table.mid(1, table.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return table;
+}
+
 QHash<QString, TFieldDef> TQuery::declaredColumns(const QString& liveTable)
 {
     QHash<QString, TFieldDef> declared;
     if (liveTable.isEmpty())
         return declared;
-    const QString schema = liveTable.contains(QLatin1Char('.')) ? liveTable.section(QLatin1Char('.'), 0, 0) : QStringLiteral("main");
-    QString table = liveTable.contains(QLatin1Char('.')) ? liveTable.section(QLatin1Char('.'), 1) : liveTable;
-    if (table.startsWith(QLatin1Char('"')))
-        table = table.mid(1, table.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
-    for (const auto& c : TDatabase::instance().columns(schema, table))
+    for (const auto& c : TDatabase::instance().columns(schemaOf(liveTable), bareName(liveTable)))
         declared.insert(c.name.toLower(), c.def);
     return declared;
+}
+
+void TQuery::fetchRows(std::vector<Row>& rows, int from, int count)
+{
+    if (m_onDemand)
+        m_reader.fill(m_updateTable, m_defs, rows, from, count);
+}
+
+void TQuery::closeCursor()
+{
+    m_reader.reset();
 }
 
 QString TQuery::withRowId(const QString& sql)

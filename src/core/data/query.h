@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/dataset.h"
+#include "data/row_block_reader.h"
 
 #include <QHash>
 #include <QMap>
@@ -47,6 +48,8 @@ public:
 
 protected:
     void openCursor(QList<TFieldDef>& defs, std::vector<Row>& rows) override;
+    void closeCursor() override;
+    void fetchRows(std::vector<Row>& rows, int from, int count) override;
     bool supportsModify() const override { return !m_updateTable.isEmpty(); }
     qint64 insertRow(QVector<QVariant>& values) override;
     void updateRow(qint64 key, const QVector<QVariant>& values, const QVector<bool>& changed) override;
@@ -54,6 +57,8 @@ protected:
 
 private:
     void parseParams();
+    static QString schemaOf(const QString& liveTable);
+    static QString bareName(const QString& liveTable);
     QString boundSql(QVariantList& values) const;
 
     QString m_databaseName;
@@ -62,6 +67,8 @@ private:
     QMap<QString, QVariant> m_params; // keys lower-case
     QString m_updateTable;            // schema-qualified
     QList<TFieldDef> m_defs;
+    bool m_onDemand = false; // rows opened with their keys only (select * from one table)
+    TRowBlockReader m_reader;
 };
 
 } // namespace raz

@@ -130,51 +130,18 @@ void TTable::openCursor(QList<TFieldDef>& defs, std::vector<Row>& rows)
     while (q.next())
         rows.push_back(Row{q.value(0).toLongLong(), {}});
     m_insert.reset();
-    m_fetchBlock.reset();
+    m_reader.reset();
 }
 
 void TTable::closeCursor()
 {
     m_insert.reset();
-    m_fetchBlock.reset();
+    m_reader.reset();
 }
 
 void TTable::fetchRows(std::vector<Row>& rows, int from, int count)
 {
-    constexpr int Block = 64;
-    const int end = std::min<int>(int(rows.size()), from + std::min(count, Block));
-    QList<qint64> keys;
-    for (int i = from; i < end; ++i)
-        if (rows[size_t(i)].values.isEmpty())
-            keys << rows[size_t(i)].key;
-    if (keys.isEmpty())
-        return;
-    if (!m_fetchBlock) {
-        QStringList marks;
-        for (int i = 0; i < Block; ++i)
-            marks << QStringLiteral("?");
-        m_fetchBlock = prepared(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid IN (%2)").arg(m_qualified, marks.join(QLatin1Char(','))));
-        m_fetchBlock->setForwardOnly(true);
-    }
-    for (int i = 0; i < Block; ++i)
-        m_fetchBlock->bindValue(i, i < keys.size() ? QVariant(keys[i]) : QVariant(qint64(-1)));
-    execOrThrow(*m_fetchBlock);
-    QHash<qint64, QVector<QVariant>> got;
-    while (m_fetchBlock->next()) {
-        QVector<QVariant> values(m_defs.size());
-        for (int c = 0; c < m_defs.size(); ++c)
-            values[c] = fromStorage(m_defs[c].type, m_fetchBlock->value(c + 1));
-        got.insert(m_fetchBlock->value(0).toLongLong(), std::move(values));
-    }
-    m_fetchBlock->finish();
-    for (int i = from; i < end; ++i) {
-        auto& row = rows[size_t(i)];
-        if (row.values.isEmpty()) {
-            auto it = got.find(row.key);
-            // A row deleted by someone else reads as empty values.
-            row.values = it != got.end() ? *it : QVector<QVariant>(m_defs.size());
-        }
-    }
+    m_reader.fill(m_qualified, m_defs, rows, from, count);
 }
 
 qint64 TTable::insertRow(QVector<QVariant>& values)

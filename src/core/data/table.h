@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/dataset.h"
+#include "data/row_block_reader.h"
 
 #include <QSqlQuery>
 #include <optional>
@@ -53,7 +54,7 @@ private:
     QList<TFieldDef> m_defs;
     QString m_qualified;
     std::optional<QSqlQuery> m_insert;
-    std::optional<QSqlQuery> m_fetchBlock;
+    TRowBlockReader m_reader;
 };
 
 } // namespace raz

@@ -132,13 +132,18 @@ TQuery* TdmDDV::makeQuery(const char* name, const char* database, const QString&
 void TdmDDV::installFilter(TDataSet& dataset)
 {
     dataset.setOnFilterRecord([this](TDataSet& ds) { return m_filter.accepts(ds); });
-    dataset.setFiltered(true);
+    // Filtering reads every row: it is switched on only while a filter is set,
+    // so a large list opens with its row keys alone.
+    dataset.setFiltered(m_filter.active());
+    m_filteredSets << &dataset;
 }
 
 void TdmDDV::setRecordFilter(const QString& field, const QString& text)
 {
     m_filter.field = field;
     m_filter.text = text;
+    for (TDataSet* ds : std::as_const(m_filteredSets))
+        ds->setFiltered(m_filter.active());
 }
 
 QList<TDataSet*> TdmDDV::datasets() const

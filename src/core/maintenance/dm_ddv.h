@@ -77,7 +77,7 @@ public:
 
     // The filter the maintenance windows set on their table; reopen the
     // dataset (or refresh it) to apply a change.
-    TRecordFilter& recordFilter() { return m_filter; }
+    const TRecordFilter& recordFilter() const { return m_filter; }
     void setRecordFilter(const QString& field, const QString& text);
 
     // Another company's folder is bound: the company's datasets are closed
@@ -131,6 +131,7 @@ private:
     TQuery* m_qrySticker = nullptr;
     TTable* m_dbCompanyHid = nullptr;
     TRecordFilter m_filter;
+    QList<TDataSet*> m_filteredSets; // the datasets the record filter applies to
     TMaintenanceRowRules* m_rowRules = nullptr;
     TGateway* m_gateway = nullptr;
     std::unique_ptr<VinExplosionHost> m_vinHost;

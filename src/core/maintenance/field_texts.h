@@ -37,6 +37,8 @@ struct TRecordFilter {
     QString text;
     QString field;
     bool accepts(const TDataSet& dataset) const;
+    // A filter that can turn a row away (both the text and the field set).
+    bool active() const { return !text.isEmpty() && !field.isEmpty(); }
 };
 
 } // namespace raz

@@ -153,6 +153,53 @@ TEST_F(DataSetTest, NavigationLocateAndOrderOverManyRows)
     EXPECT_THROW(t.setIndexFieldNames(QStringLiteral("Nope")), RazError);
 }
 
+// Exact locates go through an index of the loaded rows: every change to the
+// rows (append, an edited key, a delete, rows added behind the dataset's back
+// and read by a refresh) must show in the next locate and lookup.
+TEST_F(DataSetTest, ExactLocateFollowsEveryChangeToTheRows)
+{
+    TTable t(QStringLiteral("dbCompany"), QStringLiteral("Regt.db"));
+    t.open();
+    for (const char* c : {"A1", "A2", "A3"})
+        addRow(t, QString::fromLatin1(c), QStringLiteral("I"));
+    const auto at = [&t](const char* control) {
+        return t.locate(QStringLiteral("Control"), {QString::fromLatin1(control)})
+            ? t.fieldByName(QStringLiteral("Control"))->asString() : QStringLiteral("-");
+    };
+    EXPECT_EQ(at("A2"), QStringLiteral("A2"));
+
+    addRow(t, QStringLiteral("Z9"), QStringLiteral("T"));
+    EXPECT_EQ(at("Z9"), QStringLiteral("Z9"));
+    EXPECT_TRUE(t.locate(QStringLiteral("Status;Control"), {QStringLiteral("T"), QStringLiteral("Z9")}));
+    EXPECT_FALSE(t.locate(QStringLiteral("Status;Control"), {QStringLiteral("I"), QStringLiteral("Z9")}));
+
+    t.edit();
+    t.fieldByName(QStringLiteral("Control"))->setAsString(QStringLiteral("Z8"));
+    t.post();
+    EXPECT_EQ(at("Z9"), QStringLiteral("-"));
+    EXPECT_EQ(at("Z8"), QStringLiteral("Z8"));
+    EXPECT_EQ(t.lookup(QStringLiteral("Control"), {QStringLiteral("Z8")}, QStringLiteral("Status")).toString(),
+              QStringLiteral("T"));
+
+    ASSERT_EQ(at("A1"), QStringLiteral("A1"));
+    t.remove();
+    EXPECT_EQ(at("A1"), QStringLiteral("-"));
+    EXPECT_EQ(at("A3"), QStringLiteral("A3")); // rows after the deleted one moved up
+    EXPECT_EQ(at("Z8"), QStringLiteral("Z8"));
+
+    db().exec(QStringLiteral("insert into company.Regt (Control, Status) values ('B1', 'I')"));
+    EXPECT_EQ(at("B1"), QStringLiteral("-"));
+    t.refresh();
+    EXPECT_EQ(at("B1"), QStringLiteral("B1"));
+    // A failed post keeps the index as it was.
+    t.append();
+    t.fieldByName(QStringLiteral("Control"))->setAsString(QStringLiteral("A2"));
+    EXPECT_THROW(t.post(), RazError);
+    t.cancel();
+    ASSERT_EQ(at("A2"), QStringLiteral("A2"));
+    EXPECT_EQ(t.recordCount(), 4);
+}
+
 TEST_F(DataSetTest, QueryBindsParametersAndLiveQueryEdits)
 {
     TTable t(QStringLiteral("dbCompany"), QStringLiteral("Regt.db"));
