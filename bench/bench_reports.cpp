@@ -117,7 +117,10 @@ void BM_SqliteCsvDebitSummary(benchmark::State& state)
                                                     QStringLiteral("Regt.Db+RegtPg.Db"));
     const raz::TSqlTranslator main([](const QString&) { return QStringLiteral("main"); },
                                    [](const QString&) { return QStringLiteral("main"); });
-    QString text = main.translate(st.sql, QStringLiteral("main"));
+    // Narrowed to the export's columns, as the export reads it.
+    QString text = main.translate(
+        raz::TReportSql::withColumns(st.sql, raz::TReportExport::columns(raz::TReportInfo::Export::DebitSummary)),
+        QStringLiteral("main"));
     for (const QVariant& v : st.params)
         text.replace(text.indexOf(QLatin1Char('?')), 1, QLatin1Char('\'') + v.toString() + QLatin1Char('\''));
     const QString file = TDatabase::instance().folder(QStringLiteral("dbCompany")) + QLatin1String(TDatabase::FileName);

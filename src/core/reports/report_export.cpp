@@ -112,6 +112,38 @@ QList<QPair<QString, QString>> countKinds()
 
 } // namespace
 
+QStringList TReportExport::columns(TReportInfo::Export kind)
+{
+    using E = TReportInfo::Export;
+    // Sort keys, the lessee test, both customer names and the fee.
+    const QStringList common = {QStringLiteral("DMVDate"),         QStringLiteral("Control"),        QStringLiteral("PlateTagCode"),
+                                QStringLiteral("OwnCheck"),        QStringLiteral("LeaseFirstName"), QStringLiteral("LeaseMiddleName"),
+                                QStringLiteral("InsAgent"),        QStringLiteral("Own1FirstName"),  QStringLiteral("Own1MiddleName"),
+                                QStringLiteral("Own1LastName"),    QStringLiteral("EFTAmount"),      QStringLiteral("TradeModel"),
+                                QStringLiteral("MOXL5"),           QStringLiteral("UserID")};
+    switch (kind) {
+    case E::TitleInvoice:
+        return common + QStringList{QStringLiteral("Lease2ID"), QStringLiteral("Lien2Id"), QStringLiteral("VehVIN")};
+    case E::RegistrationInvoice:
+        return common + QStringList{QStringLiteral("TradeToName"), QStringLiteral("TradeTitle"), QStringLiteral("RegMonths"),
+                                    QStringLiteral("VehType"), QStringLiteral("Plate")};
+    case E::InquiryInvoice:
+        return {QStringLiteral("DMVDate"), QStringLiteral("Reference"), QStringLiteral("LicenseReq"), QStringLiteral("MakeReq"),
+                QStringLiteral("VINReq"),  QStringLiteral("EFTAmt"),    QStringLiteral("UserId")};
+    case E::DebitSummary:
+        return common + QStringList{QStringLiteral("TradeTitle"), QStringLiteral("NotaryDate"), QStringLiteral("EFTDate"),
+                                    QStringLiteral("OwnSupp1"), QStringLiteral("MotorHomeChassis"), QStringLiteral("Plate"),
+                                    QStringLiteral("RepPlate")};
+    case E::TransactionCount:
+        return common;
+    case E::ZurDealer:
+        return common + QStringList{QStringLiteral("VehVIN"), QStringLiteral("Plate")};
+    case E::None:
+        break;
+    }
+    return {};
+}
+
 QString TReportExport::cell(const QString& text)
 {
     QString t = text;
@@ -277,7 +309,8 @@ TReportExport::Result TReportExport::run(const TReportRunner& runner, const TRep
 {
     if (report.exportKind == TReportInfo::Export::None)
         throw RazError(QStringLiteral("This report has no export file"));
-    std::unique_ptr<ReportRowSource> rows = runner.rows(report.section, values, report.sources);
+    std::unique_ptr<ReportRowSource> rows = runner.rows(report.section, values, report.sources, QStringLiteral("dbCompany"),
+                                                        columns(report.exportKind));
     const TReportRow first = rows->next();
     if (first.isNull()) {
         Prompt::current().information(QStringLiteral("No Records Found."));

@@ -35,6 +35,10 @@ public:
     static qint64 write(TReportInfo::Export kind, const TReportValues& values, const TReportRow& first,
                         ReportRowSource& rest, QIODevice& out);
 
+    // The transaction (or inquiry) columns an export reads, the ones its
+    // statement sorts by included.
+    static QStringList columns(TReportInfo::Export kind);
+
     // The customer of a row: the lessee's first, middle and last name
     // (LeaseFirstName, LeaseMiddleName, InsAgent) when OwnCheck is "Y" and
     // PlateTagCode is "L", else owner 1's; the non-empty parts joined by blanks.

@@ -17,9 +17,11 @@ TReportRunner::TReportRunner(TReportSql sql) : m_sql(std::move(sql))
 }
 
 std::unique_ptr<ReportRowSource> TReportRunner::rows(const QString& section, const TReportValues& values,
-                                                     const QString& sources, const QString& databaseName) const
+                                                     const QString& sources, const QString& databaseName,
+                                                     const QStringList& columns) const
 {
-    const TReportStatement s = m_sql.statement(section, values, sources, databaseName);
+    TReportStatement s = m_sql.statement(section, values, sources, databaseName);
+    s.sql = TReportSql::withColumns(s.sql, columns);
     return std::make_unique<SqlRowSource>(TDatabase::instance().exec(s.sql, s.params));
 }
 

@@ -16,9 +16,12 @@ public:
 
     const TReportSql& sql() const { return m_sql; }
 
-    // Rows of a section over the given tables, read forward once.
+    // Rows of a section over the given tables, read forward once. With a
+    // column list, the statement's "R.*" reads only those columns of the
+    // transaction (an export that needs a dozen of its 250 columns).
     std::unique_ptr<ReportRowSource> rows(const QString& section, const TReportValues& values, const QString& sources,
-                                          const QString& databaseName = QStringLiteral("dbCompany")) const;
+                                          const QString& databaseName = QStringLiteral("dbCompany"),
+                                          const QStringList& columns = {}) const;
     // The company row of "SQL General Company Report" as names and values
     // (empty when the company has no row).
     QVariantMap companyFields(const QVariant& companyId) const;

@@ -223,4 +223,14 @@ TReportStatement TReportSql::statement(const QString& section, const TReportValu
     return s;
 }
 
+QString TReportSql::withColumns(const QString& sql, const QStringList& columns)
+{
+    QStringList named;
+    for (const QString& c : columns)
+        named << QStringLiteral("R.") + TDatabase::quoteIdent(c);
+    static const QRegularExpression allOfR(QStringLiteral(R"(\bR\.\*)"));
+    QString out = sql;
+    return named.isEmpty() ? out : out.replace(allOfR, named.join(QStringLiteral(", ")));
+}
+
 } // namespace raz

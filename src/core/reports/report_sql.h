@@ -49,6 +49,8 @@ public:
     static TReportStatement fill(const QString& text, const TReportValues& values, const QString& sources);
     // The canonical name of a report source, or empty when it is not one.
     static QString sourceTable(const QString& name);
+    // The statement with its "R.*" narrowed to the given columns of R.
+    static QString withColumns(const QString& sql, const QStringList& columns);
 
 private:
     QString m_path;

@@ -67,6 +67,19 @@ TEST(ReportSqlFill, PlaceholdersBecomeBoundValuesAndSourcesRepeat)
     }
 }
 
+// An export reads only its columns: every copy of the union narrows, the
+// computed columns and the other tables' "*" stay.
+TEST(ReportSqlFill, ColumnsNarrowEveryCopyOfTheTransactionOnly)
+{
+    const TReportStatement s = TReportSql::fill(
+        QStringLiteral("SELECT R.*, R.A + 1 AS B, C.* FROM (ReportSource) R, C WHERE R.Pr = 1 ORDER BY R.Control"), {},
+        QStringLiteral("Regt.Db+RegtPg.Db"));
+    const QString narrowed = TReportSql::withColumns(s.sql, {QStringLiteral("Control"), QStringLiteral("Own1LastName")});
+    EXPECT_EQ(narrowed.count(QStringLiteral("SELECT R.\"Control\", R.\"Own1LastName\", R.A + 1 AS B, C.* FROM")), 2) << narrowed.toStdString();
+    EXPECT_FALSE(narrowed.contains(QStringLiteral("R.*")));
+    EXPECT_EQ(TReportSql::withColumns(s.sql, {}), s.sql);
+}
+
 TEST(ReportSqlFill, OnlyKnownTablesAreSources)
 {
     for (const char* bad : {"Users.db", "Regt.Db+Company.db", "Regt.Db; DROP TABLE Regt", "\"Regt.db\""})
