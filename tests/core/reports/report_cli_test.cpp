@@ -2,7 +2,11 @@
 
 #include "support/cli_process.h"
 
+#include "reports/bundle_reports.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace raz::test {
 namespace {
@@ -63,6 +67,35 @@ TEST_F(ReportCliTest, ExportAndPdfOfARangeAndTheirRefusals)
         EXPECT_TRUE(result.err.contains(QString::fromLatin1(r.says))) << result.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(never));
+}
+
+// The overnight bundle step on its own: the six reports of the day as PDF
+// files under the day's date in the company's Printer folder, the log line on
+// standard error; an unknown company is refused.
+TEST_F(ReportCliTest, BundleWritesTheSixReportsOfTheDay)
+{
+    qputenv("RAZ_NOW", "2026-03-05T23:30:00");
+    const CliResult r = cli({QStringLiteral("bundle"), QStringLiteral("--cmf"), QStringLiteral("ACME0001")});
+    const CliResult unknown = cli({QStringLiteral("bundle"), QStringLiteral("--cmf"), QStringLiteral("NOSUCH")});
+    qunsetenv("RAZ_NOW");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String("Running Bundle Reports for "))) << r.err.toStdString();
+    const QStringList files = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(files.size(), 6) << r.out.toStdString();
+    for (const QString& f : files) {
+        SCOPED_TRACE(f.toStdString());
+        EXPECT_EQ(QFileInfo(f).dir().dirName(), QStringLiteral("Printer"));
+        EXPECT_TRUE(QFileInfo(f).fileName().startsWith(QLatin1String("20260305")));
+        QFile pdf(f);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    }
+    EXPECT_TRUE(files.join(QLatin1Char(' ')).contains(QLatin1String("20260305DebitSummary.ndr")));
+    // Four of the six names hold "Complete.": the marks add up to 4, shown as no mark.
+    EXPECT_EQ(TBundleReports::bundleDates(QFileInfo(files.first()).absolutePath()), QStringList{QStringLiteral("03/05/2026")});
+
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.err.contains(QLatin1String("NOSUCH"))) << unknown.err.toStdString();
 }
 
 } // namespace
