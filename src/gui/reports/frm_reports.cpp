@@ -142,6 +142,7 @@ void TfrmReports::buildDatePage()
     m_docState->setObjectName(QStringLiteral("cbDocState"));
     m_docState->addItems({QStringLiteral("NO DOCS"), QStringLiteral("SAVED"), QStringLiteral("UPLOADED")});
     auto* form = new QFormLayout(box);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint); // a date box as wide as a date
     auto* fromLabel = new QLabel(QStringLiteral("From:"), box);
     fromLabel->setBuddy(m_from);
     auto* toLabel = new QLabel(QStringLiteral("To:"), box);
