@@ -92,6 +92,18 @@ QStringList TdmdImport::dealFiles() const
     return dealFilesIn(app().ImportDir(), app().ImportExtension());
 }
 
+QSet<QString> TdmdImport::dealFileSet() const
+{
+    // As they come: no sorting, only which names are there matters.
+    QSet<QString> files;
+    const QString code = app().ImportExtension().trimmed();
+    if (code.isEmpty() || app().ImportDir().isEmpty())
+        return files;
+    for (QDirIterator it(app().ImportDir(), {QStringLiteral("*.") + code}, dealFileFilters()); it.hasNext();)
+        files.insert(it.next());
+    return files;
+}
+
 bool TdmdImport::hasDealFile() const
 {
     const QString code = app().ImportExtension().trimmed();
@@ -174,8 +186,7 @@ bool TdmdImport::RunImport()
     }
     // The files still there are not new to the timer.
     m_seenFolderTime = QFileInfo(app().ImportDir()).lastModified();
-    const QStringList left = dealFiles();
-    m_seenFiles = QSet<QString>(left.cbegin(), left.cend());
+    m_seenFiles = dealFileSet();
     m_running = false;
     if (wasAutomatic)
         setAutomatic(true);
@@ -216,15 +227,15 @@ bool TdmdImport::tick()
     if (folderTime.isValid() && folderTime == m_seenFolderTime)
         return false;
     m_seenFolderTime = folderTime;
-    const QStringList files = dealFiles();
+    QSet<QString> files = dealFileSet();
     bool fresh = false;
-    for (const QString& f : files)
+    for (const QString& f : std::as_const(files))
         if (!m_seenFiles.contains(f)) {
             fresh = true;
             break;
         }
     if (!fresh) {
-        m_seenFiles = QSet<QString>(files.cbegin(), files.cend());
+        m_seenFiles = std::move(files);
         return false;
     }
     if (m_autoStart) {

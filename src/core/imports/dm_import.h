@@ -137,6 +137,8 @@ Q_SIGNALS:
 private:
     // The deal files of the import folder (full paths).
     QStringList dealFiles() const;
+    // The deal files of the import folder, unsorted (what the timer compares).
+    QSet<QString> dealFileSet() const;
     bool hasDealFile() const;
 
     std::function<TdmProcess&()> m_process;

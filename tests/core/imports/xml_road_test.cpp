@@ -45,8 +45,9 @@ TEST(XmlImportRules, ValuesAreReadByTheColumnType)
         const QVariant v = TXMLImport::columnValue(int(c.type), QLatin1String(c.in), &ok);
         EXPECT_EQ(ok, c.ok) << c.in;
         const QString shown = v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString();
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(shown, QLatin1String(c.out)) << c.in;
+        }
     }
 }
 
