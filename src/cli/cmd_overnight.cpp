@@ -2,6 +2,7 @@
 #include "app/prompt.h"
 #include "app/zazavizavidivav.h"
 #include "cli/cli_transmission.h"
+#include "upkeep/overnight_hooks.h"
 #include "upkeep/overnight_run.h"
 
 namespace {
@@ -42,7 +43,7 @@ int runOvernight(Invocation& inv)
         return 0;
     }
     CliOvernightView view(inv.out);
-    raz::TOvernightRun run(&session.host().link(), &view);
+    raz::TOvernightRun run(&session.host().link(), &view, raz::standardOvernightHooks(&session.host().link()));
     if (!run.Start()) {
         raz::Prompt::current().error(raz::TOvernightRun::Failure);
         return 1;

@@ -2,6 +2,10 @@
 
 #include "app/clock.h"
 #include "app/log_file.h"
+#include "accounting/acct_post_status.h"
+#include "accounting/acct_tables.h"
+#include "app/company.h"
+#include "upkeep/overnight_hooks.h"
 #include "upkeep/overnight_run.h"
 
 namespace raz::test {
@@ -107,6 +111,40 @@ TEST_F(OvernightTest, TwoCompaniesRunEveryPhaseWithTheirLogLinesInOrder)
     EXPECT_EQ(app().NextDailyProcessingTime().date(), QDate(2026, 12, 14));
     EXPECT_EQ(app().LastDateProcessed().date(), QDate(2026, 12, 13));
     EXPECT_FALSE(app().ATCDEALSDELATONP().isEmpty());
+}
+
+// The hooks every caller installs: the day's six bundle reports in the
+// company's Printer folder, posting-status rows older than AcctPurgeDays
+// purged (a recent one kept), and no posting where no interface is chosen.
+TEST_F(OvernightTest, StandardHooksMakeTheBundleAndPurgeOldPostingRows)
+{
+    ScopedClock clock(QDateTime(QDate(2026, 12, 13), QTime(2, 0)));
+    app().setLastDateProcessed(QDateTime(QDate(2026, 12, 12), QTime(0, 0)));
+    app().setAcctPurgeDays(30);
+    acct::TAcctTables(company().CMFById(companyId).trimmed().toUpper(), QStringLiteral("IN"), acct::Interface::Adp).OpenTables();
+    for (const char* day : {"10/01/2026", "12/10/2026"}) {
+        acct::TAcctPostStatus::Row row;
+        row.voucherDate = QString::fromLatin1(day);
+        row.transactionDate = QString::fromLatin1(day);
+        row.status = QStringLiteral("Posted to G/L");
+        acct::TAcctPostStatus::replace(row);
+    }
+
+    const TOvernightRun::Hooks hooks = standardOvernightHooks(nullptr);
+    EXPECT_FALSE(hooks.accountingPosting) << "no host link, nothing to post through";
+    RecordingView view;
+    TOvernightRun run(nullptr, &view, hooks);
+    ASSERT_TRUE(run.Start()) << app().Log(3).lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(view.marks.filter(QStringLiteral(":failed")).isEmpty()) << view.marks.join(QLatin1Char('\n')).toStdString();
+
+    company().Load(companyId);
+    EXPECT_FALSE(hooks.accountingEnabled(companyId)) << "the company chose no accounting interface";
+    const QStringList bundle = QDir(companyFolder(companyId) + QStringLiteral("Printer")).entryList({QStringLiteral("20261213*.ndr")});
+    EXPECT_EQ(bundle.size(), 6) << bundle.join(QLatin1Char(' ')).toStdString();
+    QStringList days;
+    for (const acct::TAcctPostStatus::Row& r : acct::TAcctPostStatus::all())
+        days << r.voucherDate;
+    EXPECT_EQ(days, QStringList{QStringLiteral("12/10/2026")});
 }
 
 } // namespace
