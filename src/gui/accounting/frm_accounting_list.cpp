@@ -1,8 +1,10 @@
 #include "gui/accounting/frm_accounting_list.h"
 
 #include "accounting/acct_post_status.h"
+#include "accounting/acct_status_report.h"
 #include "app/clock.h"
 #include "app/prompt.h"
+#include "app/raz_error.h"
 #include "gui/accounting/acct_grid.h"
 #include "gui/app/availability.h"
 
@@ -44,12 +46,11 @@ TfrmAccountingList::TfrmAccountingList(Services services, QWidget* parent)
     addAcctButtons(this, row, {{"btnNew", "&New", [this] { newPosting(); }},
                                {"btnTransmit", "&Transmit", [this] { transmit(); }},
                                {"btnDelete", "&Delete", [this] { deleteRows(); }},
-                               {"btnDisplay", "Displa&y", {}}});
+                               {"btnDisplay", "Displa&y", [this] { display(); }}});
     button(QStringLiteral("btnNew"))->setToolTip(QStringLiteral("Create a new posting transaction request."));
     button(QStringLiteral("btnTransmit"))->setToolTip(QStringLiteral("Post the selected transaction to the DMS."));
     button(QStringLiteral("btnDelete"))->setToolTip(QStringLiteral("Remove the selected transactions from this work station."));
-    setAvailable(button(QStringLiteral("btnDisplay")), false,
-                 QStringLiteral("The posting status report is not available in this version."));
+    button(QStringLiteral("btnDisplay"))->setToolTip(QStringLiteral("Preview the posting status of the selected days."));
     row->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
@@ -84,6 +85,7 @@ void TfrmAccountingList::refresh()
     const bool any = !rows.isEmpty();
     setAvailable(button(QStringLiteral("btnTransmit")), any, QStringLiteral("There is no posting to transmit."));
     setAvailable(button(QStringLiteral("btnDelete")), any, QStringLiteral("There is no posting to delete."));
+    setAvailable(button(QStringLiteral("btnDisplay")), any, QStringLiteral("There is no posting day to display."));
     showMessage();
 }
 
@@ -179,6 +181,22 @@ void TfrmAccountingList::deleteRows()
         days << m_grid->item(r, ColDate)->text();
     acct::TAcctPostStatus::remove(days);
     refresh();
+}
+
+void TfrmAccountingList::display()
+{
+    // The selected days, else the current row's.
+    QList<int> rows = selectedRows();
+    if (rows.isEmpty() && m_grid->currentRow() >= 0)
+        rows << m_grid->currentRow();
+    QStringList days;
+    for (int r : std::as_const(rows))
+        days << m_grid->item(r, ColDate)->text();
+    try {
+        ReportOutputs::run(acct::postingStatusReport(days), int(ReportDestination::Preview));
+    } catch (const RazError& e) {
+        Prompt::current().error(e.text());
+    }
 }
 
 } // namespace raz

@@ -35,6 +35,8 @@ public:
     void newPosting();
     void transmit();
     void deleteRows();
+    // "Displa&y": the posting status report of the selected days, previewed.
+    void display();
 
     // The dialog "New Posting Request"; empty when cancelled.
     static QString askAccountingDate(QWidget* parent);

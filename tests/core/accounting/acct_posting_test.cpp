@@ -2,6 +2,8 @@
 
 #include "accounting/acct_exchange_file.h"
 #include "accounting/acct_posting.h"
+#include "accounting/acct_status_report.h"
+#include "app/raz_error.h"
 #include "accounting/acct_tables.h"
 #include "app/zazavizavidivav.h"
 #include "host/cache_values.h"
@@ -237,6 +239,27 @@ TEST_F(AcctPostingTest, PurgeReadsDatesNotTexts)
         TAcctPostStatus::Row found;
         EXPECT_EQ(TAcctPostStatus::find(QString::fromLatin1(r.day), &found), r.kept) << r.day;
     }
+}
+
+// "Display" shows the chosen business days only, whatever else is stored.
+TEST_F(AcctPostingTest, PostingStatusReportHoldsTheChosenDays)
+{
+    for (const char* day : {"12/01/2026", "12/02/2026", "12/03/2026"}) {
+        TAcctPostStatus::Row row;
+        row.voucherDate = QString::fromLatin1(day);
+        row.transactionDate = QString::fromLatin1(day);
+        row.status = QStringLiteral("Posted to G/L");
+        row.reference = QStringLiteral("REF ") + QString::fromLatin1(day);
+        TAcctPostStatus::replace(row);
+    }
+    const TReportJob job = postingStatusReport({QStringLiteral("12/03/2026"), QStringLiteral("12/01/2026")});
+    EXPECT_EQ(job.layout.name, QStringLiteral("rptPostingStatus"));
+    QStringList days;
+    const std::unique_ptr<ReportRowSource> rows = job.rows();
+    for (TReportRow r = rows->next(); !r.isNull(); r = rows->next())
+        days << r.text(QStringLiteral("VoucherDate")) + QLatin1Char(' ') + r.text(QStringLiteral("Reference"));
+    EXPECT_EQ(days, (QStringList{QStringLiteral("12/03/2026 REF 12/03/2026"), QStringLiteral("12/01/2026 REF 12/01/2026")}));
+    EXPECT_THROW(postingStatusReport({QStringLiteral("soon")}), RazError);
 }
 
 TEST_F(AcctPostingTest, CliSetsUpAndPostsTheDay)

@@ -1,6 +1,7 @@
 // The accounting windows driven as a clerk drives them: the "Accounting List"
 // and "ADP Recover Deal Records".
 
+#include "reports/report_output.h"
 #include "accounting/acct_post_status.h"
 #include "accounting/adp_recovery.h"
 #include "app/company.h"
@@ -75,8 +76,18 @@ TEST_F(AccountingWindows, AccountingListAsksBeforeEachActionAndPostsTheDay)
     ASSERT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), QStringLiteral("Accounting Date"));
     EXPECT_EQ(grid->item(1, 5)->text(), QStringLiteral("Invalid Group or IP Address"));
-    EXPECT_FALSE(window.button(QStringLiteral("btnDisplay"))->isEnabled());
-    EXPECT_FALSE(window.button(QStringLiteral("btnDisplay"))->toolTip().isEmpty());
+
+    // "Displa&y": the posting status report of the selected day, previewed.
+    QStringList previewed;
+    ReportOutputs::setPreview([&](const TReportJob& job) {
+        const std::unique_ptr<ReportRowSource> rows = job.rows();
+        for (TReportRow r = rows->next(); !r.isNull(); r = rows->next())
+            previewed << job.layout.name + QLatin1Char(' ') + r.text(QStringLiteral("VoucherDate"));
+    });
+    grid->selectRow(1);
+    window.button(QStringLiteral("btnDisplay"))->click();
+    ReportOutputs::setPreview({});
+    EXPECT_EQ(previewed, QStringList{QStringLiteral("rptPostingStatus 12/11/2026")});
 
     // Two rows selected: Transmit is refused.
     grid->selectAll();
@@ -108,6 +119,8 @@ TEST_F(AccountingWindows, AccountingListAsksBeforeEachActionAndPostsTheDay)
     EXPECT_EQ(grid->rowCount(), 0);
     EXPECT_TRUE(acct::TAcctPostStatus::all().isEmpty());
     EXPECT_FALSE(window.button(QStringLiteral("btnTransmit"))->isEnabled());
+    EXPECT_FALSE(window.button(QStringLiteral("btnDisplay"))->isEnabled());
+    EXPECT_FALSE(window.button(QStringLiteral("btnDisplay"))->toolTip().isEmpty());
 }
 
 TEST_F(AccountingWindows, RecoverWindowUpperCasesNumbersAndAsksBeforeDeleting)
