@@ -22,6 +22,8 @@ public:
 
     Button ask(Kind kind, const QString& text, Buttons buttons, Button defaultButton) override;
     void answer(const QString& fragment, Button button);
+    // Drops the answers given so far (the next questions get their defaults).
+    void forgetAnswers() { m_answers.clear(); }
 
     const QList<Said>& said() const { return m_said; }
     QStringList texts() const;

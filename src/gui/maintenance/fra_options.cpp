@@ -5,6 +5,7 @@
 #include "app/stations.h"
 #include "app/zazavizavidivav.h"
 #include "data/edit_mask.h"
+#include "gui/accounting/fra_acct_interface.h"
 #include "maintenance/dm_ddv.h"
 #include "maintenance/options_accounting.h"
 #include "validation/cdv_combo_item.h"
@@ -79,8 +80,8 @@ TfraOptions::TfraOptions(int companyId, QWidget* parent)
     m_pages->addTab(buildReporting(), QStringLiteral("&Reporting"));
     m_pages->addTab(buildStation(), QStringLiteral("&Station"));
     m_pgWebSuite = slotPage("pgWebSuite", NotYet.arg(QStringLiteral("ADP Web Suite accounting")));
-    m_pgADP = slotPage("pgADPAccounting", NotYet.arg(QStringLiteral("ADP accounting interface")));
-    m_pgRR = slotPage("pgRRAccounting", NotYet.arg(QStringLiteral("R&R accounting interface")));
+    m_pgADP = accountingPage("pgADPAccounting");
+    m_pgRR = accountingPage("pgRRAccounting");
     m_pgScan = slotPage("pgScanImage", NotYet.arg(QStringLiteral("document imaging")));
     // Every mnemonic of the window fires: "&ADP Accounting" would share Alt+A
     // with the station page's "&Add" and "&R&&R Accounting" Alt+R with
@@ -94,6 +95,33 @@ TfraOptions::TfraOptions(int companyId, QWidget* parent)
 }
 
 TfraOptions::~TfraOptions() = default;
+
+QWidget* TfraOptions::accountingPage(const char* name)
+{
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(name));
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(0, 0, 0, 0);
+    return page;
+}
+
+void TfraOptions::showAccountingFrame(int chosen)
+{
+    // One interface's frame at a time (both carry the same buttons): the one
+    // chosen is built when its page shows, the other's goes.
+    const auto frameOf = [](QWidget* page) { return page->findChild<TfraAcctInterface*>(); };
+    for (QWidget* page : {m_pgADP, m_pgRR}) {
+        const bool wanted = (page == m_pgADP && chosen == 1) || (page == m_pgRR && chosen == 2);
+        TfraAcctInterface* frame = frameOf(page);
+        if (!wanted && frame) {
+            frame->save();
+            delete frame;
+        } else if (wanted && !frame) {
+            page->layout()->addWidget(new TfraAcctInterface(page == m_pgADP ? acct::Interface::Adp : acct::Interface::Rr,
+                                                            TfraAcctInterface::hostServices(), page));
+        }
+    }
+}
 
 QWidget* TfraOptions::slotPage(const QString& name, const QString& why)
 {
@@ -518,10 +546,12 @@ void TfraOptions::updatePages()
         if (index < 0)
             return;
         m_pages->setTabVisible(index, on);
-        // Its frame belongs to another part and is not in this version yet.
-        m_pages->setTabEnabled(index, false);
+        // A slot page still waiting for its frame is shown disabled with the reason.
+        const bool framed = page->findChild<TfraAcctInterface*>() != nullptr;
+        m_pages->setTabEnabled(index, framed);
         m_pages->setTabToolTip(index, page->toolTip());
     };
+    showAccountingFrame(acct);
     show(m_pgADP, acct == 1);
     show(m_pgRR, acct == 2);
     show(m_pgWebSuite, m_chkADPWebSuite->isEnabled() && m_chkADPWebSuite->isChecked());

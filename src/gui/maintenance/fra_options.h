@@ -64,6 +64,8 @@ private:
     QWidget* buildReporting();
     QWidget* buildStation();
     QWidget* slotPage(const QString& name, const QString& why);
+    QWidget* accountingPage(const char* name);
+    void showAccountingFrame(int chosenInterface);
     void load();
     void updateFileImportChain();
     void updateImportKind();

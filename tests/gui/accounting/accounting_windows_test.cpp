@@ -1,7 +1,6 @@
 // The accounting windows driven as a clerk drives them: the "Accounting List"
 // and "ADP Recover Deal Records".
 
-#include "reports/report_output.h"
 #include "accounting/acct_post_status.h"
 #include "accounting/adp_recovery.h"
 #include "app/company.h"
@@ -11,7 +10,9 @@
 #include "gui/accounting/dlg_posting_definitions.h"
 #include "gui/accounting/dlg_posting_template.h"
 #include "gui/accounting/frm_accounting_list.h"
+#include "gui/accounting/fra_acct_interface.h"
 #include "gui/accounting/frm_adp_recover_deals.h"
+#include "reports/report_output.h"
 #include "support/app_root.h"
 #include "support/scripted_prompt.h"
 #include "support/screenshots.h"
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -289,6 +291,56 @@ TEST_F(AccountingWindows, TemplateWindowAddsAndDeletesLinesAndKeepsTheHeader)
     window.button(QStringLiteral("btnOK"))->click();
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(tables.exchangeRows(acct::Table::Hdr).value(0).value(9).isEmpty()) << "journal number cleared";
+}
+
+// The options window's ADP page: the settings row shown and stored when the
+// page is left (the login name gets its "*MOX"), the product fields behind
+// asterisks until Ctrl+Alt+E, Send and Recover after their questions.
+TEST_F(AccountingWindows, AdpOptionsPageStoresItsSettingsAndAsksBeforeEachJob)
+{
+    int sent = 0, recovered = 0;
+    TfraAcctInterface page(acct::Interface::Adp, {[&] { ++sent; }, [&] { ++recovered; }});
+    page.resize(900, 640);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    acct::TAcctTables tables(QStringLiteral("DEMO01"), QStringLiteral("IN"), acct::Interface::Adp);
+    EXPECT_EQ(page.field(QStringLiteral("TimeOut"))->text(), tables.setting(acct::Table::Adp, QStringLiteral("TimeOut")));
+    EXPECT_EQ(page.field(QStringLiteral("ProductName"))->text(), QStringLiteral("********"));
+    QTest::keyClick(page.field(QStringLiteral("UserID")), Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(page.field(QStringLiteral("ProductName"))->text(), tables.setting(acct::Table::Adp, QStringLiteral("ProductName")));
+    QTest::keyClick(page.field(QStringLiteral("UserID")), Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(page.field(QStringLiteral("ProductName"))->text(), QStringLiteral("********"));
+
+    QLineEdit* login = page.field(QStringLiteral("LoginName"));
+    login->clear();
+    QTest::keyClicks(login, QStringLiteral("acct1"));
+    EXPECT_EQ(login->text(), QStringLiteral("ACCT1"));
+    QTest::keyClicks(page.field(QStringLiteral("HostDmsIpAddress")), QStringLiteral("10.1.2.3"));
+    const qint64 before = tables.version(acct::Table::Adp);
+    page.hide(); // leaving the page stores it
+    EXPECT_EQ(tables.setting(acct::Table::Adp, QStringLiteral("LoginName")), QStringLiteral("ACCT1*MOX"));
+    EXPECT_TRUE(tables.setting(acct::Table::Adp, QStringLiteral("HostDmsIpAddress")).endsWith(QStringLiteral("10.1.2.3")));
+    EXPECT_GT(tables.version(acct::Table::Adp), before);
+
+    page.show();
+    prompt.answer(QStringLiteral("SEND"), Prompt::No);
+    page.button(QStringLiteral("btnSend"))->click();
+    EXPECT_TRUE(prompt.saw(QStringLiteral("Are you sure you want to\nSEND all posting template files ?")));
+    EXPECT_EQ(sent, 0);
+    prompt.forgetAnswers();
+    prompt.answer(QStringLiteral("SEND"), Prompt::Yes);
+    page.button(QStringLiteral("btnSend"))->click();
+    EXPECT_EQ(sent, 1);
+    prompt.answer(QStringLiteral("REPLACE"), Prompt::Yes);
+    page.button(QStringLiteral("btnRecover"))->click();
+    EXPECT_TRUE(prompt.saw(QStringLiteral("Are you sure you want to\nREPLACE all posting template files ?")));
+    EXPECT_EQ(recovered, 1);
+
+    // Without a host link the jobs are disabled and say why.
+    TfraAcctInterface offline(acct::Interface::Rr, {});
+    EXPECT_FALSE(offline.button(QStringLiteral("btnSend"))->isEnabled());
+    EXPECT_FALSE(offline.button(QStringLiteral("btnRecover"))->toolTip().isEmpty());
+    EXPECT_TRUE(offline.button(QStringLiteral("btnUpdate"))->isEnabled());
 }
 
 } // namespace

@@ -200,8 +200,9 @@ TEST_F(OptionsTest, CancelKeepsOnlyWhatIsStoredAtOnce)
     QTest::mouseClick(find<QRadioButton>(f, "rbAcctADP"), Qt::LeftButton);
     auto* pages = find<QTabWidget>(f, "pgcOptions");
     EXPECT_TRUE(pages->isTabVisible(5));
-    EXPECT_FALSE(pages->isTabEnabled(5)) << "the ADP frame is not in this version";
-    EXPECT_FALSE(pages->tabToolTip(5).isEmpty());
+    EXPECT_TRUE(pages->isTabEnabled(5)) << "the ADP page holds its frame";
+    EXPECT_NE(pages->widget(5)->findChild<QWidget*>(QStringLiteral("fraAdpAccounting")), nullptr);
+    EXPECT_FALSE(pages->isTabVisible(6)) << "the R&R page shows only for its interface";
     w.reject();
     EXPECT_EQ(app().FilePurgeDays(), 45);
     EXPECT_NE(app().TitleAppCopies(), 7);

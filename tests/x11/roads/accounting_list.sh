@@ -31,3 +31,15 @@ wait_active 'Accounting Posting Status'
 shot posting-status
 key Escape
 wait_active 'Accounting List'
+# Tools > Options shows the ADP page (Alt+U) with the settings set up above;
+# Escape closes the window.
+key ctrl+F4
+wait_main
+key alt+o o
+wait_active '^Options$'
+key alt+u
+expect_text 'ACCOUNTING' '^Options$'
+shot options-adp
+key Escape
+wait_gone '^Options$'
+wait_main
