@@ -5,6 +5,7 @@
 #include "app/stations.h"
 #include "app/zazavizavidivav.h"
 #include "data/edit_mask.h"
+#include "gui/imaging/fra_scan_options.h"
 #include "maintenance/dm_ddv.h"
 #include "maintenance/options_accounting.h"
 #include "validation/cdv_combo_item.h"
@@ -81,7 +82,8 @@ TfraOptions::TfraOptions(int companyId, QWidget* parent)
     m_pgWebSuite = slotPage("pgWebSuite", NotYet.arg(QStringLiteral("ADP Web Suite accounting")));
     m_pgADP = slotPage("pgADPAccounting", NotYet.arg(QStringLiteral("ADP accounting interface")));
     m_pgRR = slotPage("pgRRAccounting", NotYet.arg(QStringLiteral("R&R accounting interface")));
-    m_pgScan = slotPage("pgScanImage", NotYet.arg(QStringLiteral("document imaging")));
+    m_pgScan = new TfraScanOptions(app().DataRoot());
+    m_pgScan->setObjectName(QStringLiteral("pgScanImage"));
     // Every mnemonic of the window fires: "&ADP Accounting" would share Alt+A
     // with the station page's "&Add" and "&R&&R Accounting" Alt+R with
     // "&Reporting", so those two take another letter.
@@ -518,8 +520,9 @@ void TfraOptions::updatePages()
         if (index < 0)
             return;
         m_pages->setTabVisible(index, on);
-        // Its frame belongs to another part and is not in this version yet.
-        m_pages->setTabEnabled(index, false);
+        // Its frame belongs to another part and is not in this version yet
+        // (the scanner settings are).
+        m_pages->setTabEnabled(index, page == m_pgScan);
         m_pages->setTabToolTip(index, page->toolTip());
     };
     show(m_pgADP, acct == 1);
