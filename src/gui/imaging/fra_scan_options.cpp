@@ -34,6 +34,8 @@ TfraScanOptions::TfraScanOptions(QString dataRoot, QWidget* parent)
     setObjectName(QStringLiteral("fraScanOptions"));
     // No mnemonics here: the frame sits on the options window, whose letters are all taken.
     m_cbSource = named(new QComboBox(this), "cbSource", QStringLiteral("Source"));
+    m_cbSource->setMinimumContentsLength(30);
+    m_cbSource->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     auto* btnRefresh = named(new QPushButton(QStringLiteral("Look Again"), this), "btnRefreshSources",
                              QStringLiteral("Look for scanners again"));
     btnRefresh->setToolTip(QStringLiteral("Ask for the connected scanners again (a scanner plugged in since)"));

@@ -114,24 +114,29 @@ TframeDocImaging::TframeDocImaging(QWidget* parent)
     m_tbRotate->setAccessibleName(QStringLiteral("Rotation"));
     m_tbRotate->setRange(-180, 180);
     m_tbRotate->setPageStep(15);
+    m_tbRotate->setMinimumWidth(120);
+    m_tbRotate->setMaximumWidth(220);
     m_lblDegrees = new QLabel(QStringLiteral("0°"), this);
     m_lblDegrees->setObjectName(QStringLiteral("lblDegrees"));
     m_lblDegrees->setMinimumWidth(m_lblDegrees->fontMetrics().horizontalAdvance(QStringLiteral("-180°")));
 
-    auto* tools = new QHBoxLayout;
-    tools->setSpacing(2);
+    // Two rows of commands, so that the frame fits the registration window on a small screen.
+    auto* pageTools = new QHBoxLayout;
+    pageTools->setSpacing(2);
     for (QToolButton* b : {m_btnScan, m_btnFile, m_btnSave, m_btnPrint})
-        tools->addWidget(b);
-    tools->addSpacing(12);
-    for (QToolButton* b : {m_btnZoomIn, m_btnZoomOut, m_btnZoomReset})
-        tools->addWidget(b);
-    tools->addSpacing(12);
-    for (QToolButton* b : {m_btnRotateLeft, m_btnRotateRight, m_btnCrop, m_btnApply, m_btnUndo})
-        tools->addWidget(b);
-    tools->addSpacing(12);
+        pageTools->addWidget(b);
+    pageTools->addSpacing(16);
     for (QToolButton* b : {m_btnDelete, m_btnUp, m_btnDown})
-        tools->addWidget(b);
-    tools->addStretch();
+        pageTools->addWidget(b);
+    pageTools->addStretch();
+    auto* editTools = new QHBoxLayout;
+    editTools->setSpacing(2);
+    for (QToolButton* b : {m_btnZoomIn, m_btnZoomOut, m_btnZoomReset})
+        editTools->addWidget(b);
+    editTools->addSpacing(16);
+    for (QToolButton* b : {m_btnRotateLeft, m_btnRotateRight, m_btnCrop, m_btnApply, m_btnUndo})
+        editTools->addWidget(b);
+    editTools->addStretch();
 
     auto* details = new QHBoxLayout;
     auto* lblType = new QLabel(QStringLiteral("Document &Type:"), this);
@@ -141,15 +146,16 @@ TframeDocImaging::TframeDocImaging(QWidget* parent)
     auto* lblRotate = new QLabel(QStringLiteral("Rotat&e"), this);
     lblRotate->setBuddy(m_tbRotate);
     details->addWidget(lblType);
-    details->addWidget(m_cbDocType, 1);
+    details->addWidget(m_cbDocType);
     details->addSpacing(12);
     details->addWidget(lblPage);
     details->addWidget(m_edtPage);
     details->addWidget(m_lblCount);
     details->addSpacing(12);
     details->addWidget(lblRotate);
-    details->addWidget(m_tbRotate, 1);
+    details->addWidget(m_tbRotate);
     details->addWidget(m_lblDegrees);
+    details->addStretch();
 
     auto* right = new QVBoxLayout;
     right->addLayout(details);
@@ -159,7 +165,8 @@ TframeDocImaging::TframeDocImaging(QWidget* parent)
     body->addLayout(right, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(tools);
+    layout->addLayout(pageTools);
+    layout->addLayout(editTools);
     layout->addLayout(body, 1);
 
     connect(m_btnScan, &QToolButton::clicked, this, &TframeDocImaging::Scan);

@@ -333,8 +333,16 @@ void TfrmReguEntry::setupDocuments()
     if (gateway.configured())
         m_docService = std::make_unique<TDocImageService>(gateway);
     auto imaging = std::make_unique<TDocImaging>(m_docService.get(), app().DataRoot(), company().MOXCode());
-    if (TDataSet* t = table())
-        imaging->setRecord(TDocImaging::recordIn(*t));
+    if (TDataSet* t = table()) {
+        TDocImaging::Record record = TDocImaging::recordIn(*t);
+        // The host module answers the documents' notice (and Submit Docs
+        // after it): it is made when first needed.
+        record.exists = [this, exists = record.exists](const QString& control) {
+            m_module->hostModule();
+            return exists(control);
+        };
+        imaging->setRecord(std::move(record));
+    }
     frame->setImaging(std::move(imaging));
     connect(m_pages, &QTabWidget::currentChanged, this, &TfrmReguEntry::loadDocumentsIfShown);
     connect(frame, &TframeDocImaging::documentsChanged, this, &TfrmReguEntry::applyOwnActions);
