@@ -8,6 +8,17 @@
 
 namespace raz {
 
+QImage pageThumbnail(const QImage& page, const QSize& size)
+{
+    if (page.isNull() || size.isEmpty())
+        return {};
+    const QSize rough = size * 4;
+    const QImage reduced = page.width() > rough.width() || page.height() > rough.height()
+        ? page.scaled(rough, Qt::KeepAspectRatio, Qt::FastTransformation)
+        : page;
+    return reduced.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
 QImage rotatedImage(const QImage& image, double degrees)
 {
     double d = std::fmod(degrees, 360.0);

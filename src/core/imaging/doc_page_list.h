@@ -80,6 +80,11 @@ private:
     int m_current = -1;
 };
 
+// A page's thumbnail of at most size: a fast reduction to a few times the size
+// first, then a smooth one (smooth scaling of a whole 300-dpi page costs ten
+// times as much for the same look).
+QImage pageThumbnail(const QImage& page, const QSize& size);
+
 // The image turned by degrees (clockwise) about its centre; corners the turn
 // uncovers are white. Right angles turn exactly.
 QImage rotatedImage(const QImage& image, double degrees);

@@ -3,6 +3,7 @@
 #include "app/prompt.h"
 #include "app/raz_error.h"
 #include "gui/app/availability.h"
+#include "imaging/doc_page_list.h"
 #include "imaging/doc_scanner.h"
 #include "imaging/sane_option_plan.h"
 #include "imaging/sane_scanner.h"
@@ -195,8 +196,7 @@ void TfraScanOptions::testScanner()
         m_job->deleteLater();
         m_job = nullptr;
         if (!batch.pages.isEmpty())
-            m_preview->setPixmap(QPixmap::fromImage(batch.pages.first().scaled(m_preview->size(), Qt::KeepAspectRatio,
-                                                                                Qt::SmoothTransformation)));
+            m_preview->setPixmap(QPixmap::fromImage(pageThumbnail(batch.pages.first(), m_preview->size())));
         else if (!batch.error.isEmpty())
             Prompt::current().error(batch.error);
     });

@@ -281,8 +281,7 @@ void TframeDocImaging::refresh()
     const int count = m_imaging ? m_imaging->pages().count() : 0;
     for (int i = 0; i < count; ++i) {
         const TDocPage& p = m_imaging->pages().page(i);
-        auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(p.image.scaled(m_thumbs->iconSize(), Qt::KeepAspectRatio,
-                                                                                  Qt::SmoothTransformation))),
+        auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(pageThumbnail(p.image, m_thumbs->iconSize()))),
                                          m_imaging->shownCode(i), m_thumbs);
         item->setToolTip(p.fileName);
         item->setData(Qt::AccessibleTextRole, QStringLiteral("Page %1 %2").arg(i + 1).arg(m_imaging->shownCode(i)));
