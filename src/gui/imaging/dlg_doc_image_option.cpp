@@ -9,7 +9,7 @@
 namespace raz {
 
 TdlgDocImageOption::TdlgDocImageOption(QString dataRoot, QWidget* parent)
-    : TCustomDialogForm(parent), m_frame(new TfraScanOptions(std::move(dataRoot), this))
+    : TCustomDialogForm(parent), m_frame(new TfraScanOptions(std::move(dataRoot), this, true))
 {
     setObjectName(QStringLiteral("dlgDocImageOption"));
     setWindowTitle(QStringLiteral("Document Image Option"));

@@ -29,29 +29,32 @@ W* named(W* w, const char* name, const QString& accessible)
 }
 } // namespace
 
-TfraScanOptions::TfraScanOptions(QString dataRoot, QWidget* parent)
+TfraScanOptions::TfraScanOptions(QString dataRoot, QWidget* parent, bool mnemonics)
     : QWidget(parent), m_dataRoot(std::move(dataRoot)), m_stored(ScanSettings::load(m_dataRoot))
 {
     setObjectName(QStringLiteral("fraScanOptions"));
-    // No mnemonics here: the frame sits on the options window, whose letters are all taken.
+    const auto caption = [mnemonics](const char* text) {
+        QString t = QString::fromUtf8(text);
+        return mnemonics ? t : t.remove(QLatin1Char('&'));
+    };
     m_cbSource = named(new QComboBox(this), "cbSource", QStringLiteral("Source"));
     m_cbSource->setMinimumContentsLength(30);
     m_cbSource->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    auto* btnRefresh = named(new QPushButton(QStringLiteral("Look Again"), this), "btnRefreshSources",
+    auto* btnRefresh = named(new QPushButton(caption("&Look Again"), this), "btnRefreshSources",
                              QStringLiteral("Look for scanners again"));
     btnRefresh->setToolTip(QStringLiteral("Ask for the connected scanners again (a scanner plugged in since)"));
     m_cbPixelType = named(new QComboBox(this), "cbPixelType", QStringLiteral("Pixel Type"));
     m_cbResolution = named(new QComboBox(this), "cbResolution", QStringLiteral("Resolution"));
-    m_chkDuplex = named(new QCheckBox(QStringLiteral("Scan both sides"), this), "chkDuplex", QStringLiteral("Scan both sides"));
-    m_chkDialog = named(new QCheckBox(QStringLiteral("Scanner dialog visible"), this), "chkScannerDialog",
+    m_chkDuplex = named(new QCheckBox(caption("Scan &both sides"), this), "chkDuplex", QStringLiteral("Scan both sides"));
+    m_chkDialog = named(new QCheckBox(caption("Scanner &dialog visible"), this), "chkScannerDialog",
                         QStringLiteral("Scanner dialog visible"));
-    m_chkDeleteBlank = named(new QCheckBox(QStringLiteral("Auto delete blank pages"), this), "chkDeleteBlank",
+    m_chkDeleteBlank = named(new QCheckBox(caption("Auto delete bla&nk pages"), this), "chkDeleteBlank",
                              QStringLiteral("Auto delete blank pages"));
     m_cbPlace = named(new QComboBox(this), "cbImagePlace", QStringLiteral("New Image Place"));
     for (int p = 0; p <= 4; ++p)
         m_cbPlace->addItem(insertPlaceName(InsertPlace(p)), p);
-    m_btnTest = named(new QPushButton(QStringLiteral("Test Scanner"), this), "btnTestScanner", QStringLiteral("Test Scanner"));
-    m_btnSave = named(new QPushButton(QStringLiteral("Save Scanner Settings"), this), "btnSaveScanner",
+    m_btnTest = named(new QPushButton(caption("&Test Scanner"), this), "btnTestScanner", QStringLiteral("Test Scanner"));
+    m_btnSave = named(new QPushButton(caption("&Save Scanner Settings"), this), "btnSaveScanner",
                       QStringLiteral("Save Scanner Settings"));
     m_preview = named(new QLabel(this), "imgPreview", QStringLiteral("Test scan preview"));
     m_preview->setMinimumSize(160, 200);
@@ -62,13 +65,16 @@ TfraScanOptions::TfraScanOptions(QString dataRoot, QWidget* parent)
     auto* source = new QHBoxLayout;
     source->addWidget(m_cbSource, 1);
     source->addWidget(btnRefresh);
-    form->addRow(QStringLiteral("Source:"), source);
-    form->addRow(QStringLiteral("Pixel Type:"), m_cbPixelType);
-    form->addRow(QStringLiteral("Resolution:"), m_cbResolution);
+    // The source row is a layout (list and button): its label names the list itself.
+    auto* lblSource = new QLabel(caption("S&ource:"), this);
+    lblSource->setBuddy(m_cbSource);
+    form->addRow(lblSource, source);
+    form->addRow(caption("&Pixel Type:"), m_cbPixelType);
+    form->addRow(caption("&Resolution:"), m_cbResolution);
     form->addRow(QString(), m_chkDuplex);
     form->addRow(QString(), m_chkDialog);
     form->addRow(QString(), m_chkDeleteBlank);
-    form->addRow(QStringLiteral("New Image Place:"), m_cbPlace);
+    form->addRow(caption("New &Image Place:"), m_cbPlace);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_btnTest);
     buttons->addWidget(m_btnSave);

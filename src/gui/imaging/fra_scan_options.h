@@ -21,7 +21,9 @@ class TScanJob;
 class TfraScanOptions : public QWidget {
     Q_OBJECT
 public:
-    explicit TfraScanOptions(QString dataRoot, QWidget* parent = nullptr);
+    // mnemonics: the captions carry access keys (a window of its own; the
+    // options window's letters are all taken).
+    explicit TfraScanOptions(QString dataRoot, QWidget* parent = nullptr, bool mnemonics = false);
 
     ScanSettings values() const;
     // Writes the settings file; false (and nothing written) without a source.

@@ -169,6 +169,17 @@ TframeDocImaging::TframeDocImaging(QWidget* parent)
     layout->addLayout(editTools);
     layout->addLayout(body, 1);
 
+    // Keys go through the commands as they stand on the screen.
+    QWidget* previous = nullptr;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_btnScan, m_btnFile, m_btnSave, m_btnPrint, m_btnDelete, m_btnUp, m_btnDown,
+                                                      m_btnZoomIn, m_btnZoomOut, m_btnZoomReset, m_btnRotateLeft, m_btnRotateRight,
+                                                      m_btnCrop, m_btnApply, m_btnUndo, m_thumbs, m_cbDocType, m_edtPage,
+                                                      m_tbRotate, m_editor}) {
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    }
+
     connect(m_btnScan, &QToolButton::clicked, this, &TframeDocImaging::Scan);
     connect(m_btnFile, &QToolButton::clicked, this, &TframeDocImaging::AddFile);
     connect(m_btnSave, &QToolButton::clicked, this, &TframeDocImaging::Save);
