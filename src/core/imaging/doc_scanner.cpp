@@ -41,7 +41,7 @@ QString TDocScanner::chooseDevice(ScanSettings& settings, const std::function<st
 }
 
 TDocScanner::Batch TDocScanner::scan(const QString& device, const ScanSettings& settings, int maxPages,
-                                     const std::function<void(int, int)>& progress)
+                                     const std::function<void(int, int)>& progress, const QList<SaneOptionValue>& extra)
 {
     Batch batch;
     TSaneScanner scanner;
@@ -61,6 +61,8 @@ TDocScanner::Batch TDocScanner::scan(const QString& device, const ScanSettings& 
     }
     const SanePlan plan = SanePlan::make(settings, scanner.options());
     batch.refused = scanner.apply(plan.values);
+    if (!extra.isEmpty())
+        batch.refused += scanner.apply(extra);
     batch.resolution = plan.resolution;
     const TSaneScanner::Result r = scanner.acquire(
         plan.feeder, maxPages,
@@ -110,15 +112,14 @@ TScanJob::~TScanJob()
     }
 }
 
-void TScanJob::start(const QString& device, const ScanSettings& settings, int maxPages)
+void TScanJob::start(const QString& device, const ScanSettings& settings, int maxPages, const QList<SaneOptionValue>& extra)
 {
     if (m_thread)
         return;
     m_scanner.reset();
-    m_thread = QThread::create([this, device, settings, maxPages] {
-        TDocScanner::Batch batch = m_scanner.scan(device, settings, maxPages, [this](int page, int percent) {
-            Q_EMIT progress(page, percent);
-        });
+    m_thread = QThread::create([this, device, settings, maxPages, extra] {
+        TDocScanner::Batch batch = m_scanner.scan(
+            device, settings, maxPages, [this](int page, int percent) { Q_EMIT progress(page, percent); }, extra);
         QMetaObject::invokeMethod(
             this,
             [this, batch] {

@@ -37,8 +37,11 @@ public:
     };
     // Scans (blocking: run it off the user-interface thread). maxPages 0: all
     // the feeder holds. progress gets the page and the share read of it.
+    // extra: values chosen in the scanner's own options dialog, set after
+    // those the settings give.
     Batch scan(const QString& device, const ScanSettings& settings, int maxPages = 0,
-               const std::function<void(int page, int percent)>& progress = {});
+               const std::function<void(int page, int percent)>& progress = {},
+               const QList<SaneOptionValue>& extra = {});
     // Ends a scan running in another thread.
     void cancel();
     // Forgets an earlier cancel (before the next scan).
@@ -58,7 +61,8 @@ public:
     explicit TScanJob(QObject* parent = nullptr);
     ~TScanJob() override;
 
-    void start(const QString& device, const ScanSettings& settings, int maxPages = 0);
+    void start(const QString& device, const ScanSettings& settings, int maxPages = 0,
+               const QList<SaneOptionValue>& extra = {});
     void cancel();
     bool running() const { return m_thread != nullptr; }
 

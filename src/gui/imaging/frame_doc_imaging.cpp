@@ -5,6 +5,7 @@
 #include "gui/app/availability.h"
 #include "gui/forms/form_actions.h"
 #include "gui/imaging/dlg_doc_image_option.h"
+#include "gui/imaging/dlg_scanner_options.h"
 #include "gui/imaging/page_editor.h"
 #include "imaging/doc_scanner.h"
 #include "imaging/document_codes.h"
@@ -64,7 +65,8 @@ void guarded(const std::function<void()>& work)
 
 TframeDocImaging::TframeDocImaging(QWidget* parent)
     : QWidget(parent), m_chooseFile(&chooseImageFile),
-      m_openOptions([](QWidget* w) { return TdlgDocImageOption::run(QString(), w); })
+      m_openOptions([](QWidget* w) { return TdlgDocImageOption::run(QString(), w); }),
+      m_scannerDialog(&TdlgScannerOptions::run)
 {
     setObjectName(QStringLiteral("frameDocImaging"));
 
@@ -415,6 +417,20 @@ void TframeDocImaging::Scan()
     if (device.isEmpty())
         return;
     m_imaging->reloadSettings();
+    settings = m_imaging->settings();
+    settings.name = device;
+    QList<SaneOptionValue> extra;
+    if (settings.showScannerDialog && m_scannerDialog) {
+        bool cancelled = true; // also when the device cannot be asked
+        guarded([&] {
+            const std::optional<QList<SaneOptionValue>> chosen = m_scannerDialog(device, settings, this);
+            cancelled = !chosen;
+            if (chosen)
+                extra = *chosen;
+        });
+        if (cancelled)
+            return;
+    }
 
     TScanJob job;
     QProgressDialog progress(QStringLiteral("Scanning page 1..."), QStringLiteral("Cancel"), 0, 100, this);
@@ -435,7 +451,7 @@ void TframeDocImaging::Scan()
         batch = b;
         loop.quit();
     });
-    job.start(device, settings);
+    job.start(device, settings, 0, extra);
     progress.show();
     loop.exec();
     progress.close();

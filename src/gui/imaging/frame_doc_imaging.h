@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imaging/doc_imaging.h"
+#include "imaging/sane_option_plan.h"
 
 #include <QStyle>
 #include <QWidget>
@@ -43,8 +44,13 @@ public:
     // answer these themselves).
     using FileChooser = std::function<QString(QWidget*)>;
     using OptionsOpener = std::function<std::optional<ScanSettings>(QWidget*)>;
+    // The scanner's own dialog ("SHOWSCANNERDIALOG"): the option values
+    // changed for this scan, or nothing to cancel it.
+    using ScannerDialog =
+        std::function<std::optional<QList<SaneOptionValue>>(const QString& device, const ScanSettings&, QWidget*)>;
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
     void setOptionsOpener(OptionsOpener opener) { m_openOptions = std::move(opener); }
+    void setScannerDialog(ScannerDialog dialog) { m_scannerDialog = std::move(dialog); }
 
     // The commands, as the buttons run them.
     void Scan();
@@ -68,6 +74,7 @@ private:
     std::unique_ptr<TDocImaging> m_imaging;
     FileChooser m_chooseFile;
     OptionsOpener m_openOptions;
+    ScannerDialog m_scannerDialog;
     bool m_filling = false;
 
     QListWidget* m_thumbs;

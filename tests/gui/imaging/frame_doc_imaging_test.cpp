@@ -1,9 +1,11 @@
 #include "../../core/imaging/doc_imaging_fixture.h"
 
+#include "gui/imaging/dlg_scanner_options.h"
 #include "gui/imaging/fra_scan_options.h"
 #include "gui/imaging/frame_doc_imaging.h"
 #include "gui/imaging/page_editor.h"
 #include "imaging/doc_scanner.h"
+#include "imaging/sane_scanner.h"
 #include "imaging/scan_settings.h"
 #include "support/sane_test_backend.h"
 
@@ -150,6 +152,45 @@ TEST_F(FrameDocImagingTest, AClerksRoadFromFileAndScannerToTheSavedBundle)
     const QString list = hostDocuments();
     EXPECT_TRUE(list.contains(QStringLiteral("\t%1\t").arg(control)));
     EXPECT_TRUE(list.contains(QStringLiteral("\tODOST1\t")));
+}
+
+TEST_F(FrameDocImagingTest, TheScannerDialogsChoicesGoIntoTheScan)
+{
+    const QString control = acceptedRegistration();
+    frame->LoadDocuments(control, QString());
+    ScanSettings settings;
+    settings.name = QStringLiteral("test:0");
+    settings.showScannerDialog = true; // and blank pages dropped, the default
+    settings.save(app().DataRoot());
+    QList<SaneOptionValue> chosen;
+    QString shownMode;
+    frame->setScannerDialog([&](const QString& device, const ScanSettings& s, QWidget*) {
+        TSaneScanner scanner;
+        scanner.open(device);
+        scanner.apply(SanePlan::make(s, scanner.options()).values);
+        TdlgScannerOptions dialog(scanner);
+        // It opens with the settings' values: grayscale at 200 dpi.
+        shownMode = dialog.findChild<QComboBox*>(QStringLiteral("opt_mode"))->currentText();
+        auto* picture = dialog.findChild<QComboBox*>(QStringLiteral("opt_test-picture"));
+        EXPECT_TRUE(picture);
+        if (picture)
+            picture->setCurrentText(QStringLiteral("Solid white"));
+        chosen = dialog.changed();
+        return std::optional<QList<SaneOptionValue>>(chosen);
+    });
+    QTest::mouseClick(find("btnScan"), Qt::LeftButton);
+    EXPECT_EQ(shownMode, QStringLiteral("Gray"));
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen[0].name, QStringLiteral("test-picture"));
+    // White sheets: every page was blank and dropped.
+    EXPECT_EQ(count(), QStringLiteral("/  0"));
+
+    // Cancelling the scanner's dialog cancels the scan.
+    frame->setScannerDialog([](const QString&, const ScanSettings&, QWidget*) { return std::optional<QList<SaneOptionValue>>(); });
+    prompt.clear();
+    QTest::mouseClick(find("btnScan"), Qt::LeftButton);
+    EXPECT_EQ(count(), QStringLiteral("/  0"));
+    EXPECT_TRUE(prompt.said().isEmpty());
 }
 
 TEST_F(FrameDocImagingTest, TheScanOptionsOfferTheTestDeviceAndSaveTheSettings)
