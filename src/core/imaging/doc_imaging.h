@@ -39,6 +39,8 @@ public:
     const TDocPageList& pages() const { return m_pages; }
     const QString& control() const { return m_control; }
     const QString& dataRoot() const { return m_dataRoot; }
+    // False when there is no document service to load from or save to.
+    bool hasService() const { return m_service != nullptr; }
     QString bundleId() const;
 
     // The scanner settings as last read from the settings file.

@@ -342,7 +342,11 @@ void TframeDocImaging::updateCommands()
     setAvailable(m_btnUndo, page && m_imaging->pages().canUndo(), page ? QStringLiteral("The page has no edit to undo.") : NoPage);
     setAvailable(m_btnUp, page && current > 0, page ? QStringLiteral("The page is the first.") : NoPage);
     setAvailable(m_btnDown, page && current < count - 1, page ? QStringLiteral("The page is the last.") : NoPage);
-    setAvailable(m_btnSave, ready && count > 0, ready ? NoPage : NoRecord);
+    const bool service = m_imaging && m_imaging->hasService();
+    setAvailable(m_btnSave, ready && count > 0 && service,
+                 !ready ? NoRecord
+                 : !service ? QStringLiteral("The document service cannot be reached from this station: the host link is not set up.")
+                            : NoPage);
 }
 
 void TframeDocImaging::codeChosen()
