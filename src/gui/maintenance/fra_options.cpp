@@ -470,6 +470,10 @@ bool TfraOptions::save()
         return false;
     TOptionsSettings::save(values(), m_loaded, m_companyId);
     m_loaded = TOptionsSettings::load(m_companyId);
+    // The scanner settings go with the rest (nothing when no source is chosen,
+    // as when the page was never opened).
+    if (auto* scan = qobject_cast<TfraScanOptions*>(m_pgScan))
+        scan->saveSettings();
     return true;
 }
 
