@@ -31,11 +31,31 @@ void TPageEditor::setImage(const QImage& image)
     m_image = image;
     m_angle = 0;
     setCropping(false);
+    if (!m_userZoom)
+        fitWidth();
     render();
+}
+
+void TPageEditor::fitWidth()
+{
+    if (m_image.isNull())
+        return;
+    const int room = viewport()->width() - 2;
+    m_zoom = room > 0 ? qBound(0.05, double(room) / m_image.width(), 1.0) : 1.0;
+}
+
+void TPageEditor::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    if (!m_userZoom && !m_cropping && !m_image.isNull()) {
+        fitWidth();
+        render();
+    }
 }
 
 void TPageEditor::setZoom(double zoom)
 {
+    m_userZoom = true;
     zoom = qBound(0.05, zoom, 8.0);
     if (qFuzzyCompare(zoom, m_zoom))
         return;

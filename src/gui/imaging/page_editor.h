@@ -20,11 +20,13 @@ public:
     void setImage(const QImage& image);
     const QImage& image() const { return m_image; }
 
-    // 1.0 is 100%.
+    // 1.0 is 100%. Until the user zooms, a page is shown as wide as the
+    // editor (never larger than 100%).
     double zoom() const { return m_zoom; }
     void setZoom(double zoom);
     void zoomIn() { setZoom(m_zoom * 1.25); }
     void zoomOut() { setZoom(m_zoom / 1.25); }
+    bool fitsWidth() const { return !m_userZoom; }
 
     // The angle shown (degrees, not yet applied to the page).
     int angle() const { return m_angle; }
@@ -40,16 +42,19 @@ Q_SIGNALS:
     void zoomChanged(double zoom);
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void render();
+    void fitWidth();
 
     QLabel* m_view;
     QRubberBand* m_band;
     QImage m_image;
     double m_zoom = 1.0;
+    bool m_userZoom = false;
     int m_angle = 0;
     bool m_cropping = false;
     QPoint m_origin;
