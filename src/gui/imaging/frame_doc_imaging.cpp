@@ -90,11 +90,11 @@ TframeDocImaging::TframeDocImaging(QWidget* parent)
     m_thumbs = new QListWidget(this);
     m_thumbs->setObjectName(QStringLiteral("lstThumbnails"));
     m_thumbs->setAccessibleName(QStringLiteral("Pages"));
-    m_thumbs->setViewMode(QListView::IconMode);
-    m_thumbs->setFlow(QListView::TopToBottom);
-    m_thumbs->setWrapping(false);
+    // A list (not icon mode, where a drag only moves the icon): dragging a
+    // thumbnail reorders the pages.
+    m_thumbs->setViewMode(QListView::ListMode);
     m_thumbs->setIconSize(QSize(96, 124));
-    m_thumbs->setMovement(QListView::Snap);
+    m_thumbs->setSpacing(2);
     m_thumbs->setDragDropMode(QAbstractItemView::InternalMove);
     m_thumbs->setDefaultDropAction(Qt::MoveAction);
     m_thumbs->setMinimumWidth(130);
@@ -223,7 +223,8 @@ TframeDocImaging::TframeDocImaging(QWidget* parent)
         if (!m_filling)
             showPage(row);
     });
-    connect(m_thumbs->model(), &QAbstractItemModel::rowsMoved, this, &TframeDocImaging::thumbnailsMoved);
+    connect(m_thumbs->model(), &QAbstractItemModel::rowsMoved, this,
+            [this](const QModelIndex&, int start, int, const QModelIndex&, int row) { thumbnailsMoved(start, row); });
     updateCommands();
 }
 
@@ -377,21 +378,12 @@ void TframeDocImaging::apply()
     Q_EMIT documentsChanged();
 }
 
-void TframeDocImaging::thumbnailsMoved()
+void TframeDocImaging::thumbnailsMoved(int start, int row)
 {
     if (m_filling || !m_imaging)
         return;
-    // The list moved one item by dragging: find where the selected page went.
-    const QList<TDocPage>& pages = m_imaging->pages().pages();
-    for (int to = 0; to < m_thumbs->count(); ++to) {
-        const QString name = m_thumbs->item(to)->toolTip();
-        const int from = int(std::find_if(pages.begin(), pages.end(), [&](const TDocPage& p) { return p.fileName == name; })
-                             - pages.begin());
-        if (from != to && from < pages.size()) {
-            m_imaging->pages().move(from, to);
-            break;
-        }
-    }
+    // One thumbnail dragged from start to before the old row `row`.
+    m_imaging->pages().move(start, row > start ? row - 1 : row);
     refresh();
     Q_EMIT documentsChanged();
 }

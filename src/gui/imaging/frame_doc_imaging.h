@@ -69,7 +69,7 @@ private:
     void updateCommands();
     void codeChosen();
     void apply();
-    void thumbnailsMoved();
+    void thumbnailsMoved(int start, int row);
 
     std::unique_ptr<TDocImaging> m_imaging;
     FileChooser m_chooseFile;

@@ -83,6 +83,27 @@ TEST_F(DocImagingHostTest, AFailedSaveSaysSoOnceAndKeepsThePagesAsTheyWere)
     EXPECT_TRUE(regtField(control, "MOX4").isEmpty());
 }
 
+TEST_F(DocImagingHostTest, ASaveThatNeverReachesTheServiceIsAFailure)
+{
+    HostLinkSettings settings = host().linkSettings();
+    settings.port = 1; // nothing listens there
+    THostLink unreachableLink(settings, logPath());
+    TGateway unreachable(unreachableLink, GatewaySettings(), logPath());
+    TDocImageService service(unreachable);
+    const QString control = nextControl("DI");
+    TBundleRegister(app().DataRoot()).setBundleId(QString::fromLatin1(Cmf), control, QStringLiteral("BDL0000999"));
+    TDocImaging docs(&service, app().DataRoot(), QString::fromLatin1(Cmf));
+    ASSERT_TRUE(docs.LoadDocuments(control));
+    docs.addImages({page(1)});
+    docs.chooseCode(QStringLiteral("MISC1"));
+    prompt.clear();
+    EXPECT_EQ(docs.Save(), TDocImaging::SaveResult::Failed);
+    ASSERT_EQ(prompt.said().size(), 1) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(prompt.texts().first().startsWith(TDocImaging::SaveFailedText)) << prompt.texts().first().toStdString();
+    EXPECT_TRUE(prompt.texts().first().contains(QStringLiteral("cannot be reached"))) << prompt.texts().first().toStdString();
+    EXPECT_TRUE(docs.pages().page(0).imageId.isEmpty());
+}
+
 TEST_F(DocImagingHostTest, PagesTheHostHasNotRecordedAreSavedButTheRecordStaysUnmarked)
 {
     // A registration that never reached the host: the bundle takes the pages,

@@ -128,6 +128,12 @@ TEST_F(FrameDocImagingTest, AClerksRoadFromFileAndScannerToTheSavedBundle)
     EXPECT_EQ(prompt.texts(), QStringList{TDocImaging::UntypedText});
     EXPECT_FALSE(frame->allSaved());
 
+    // Dragging a thumbnail moves its page.
+    const QString third = frame->imaging()->pages().page(2).fileName;
+    ASSERT_TRUE(find<QListWidget>("lstThumbnails")->model()->moveRow(QModelIndex(), 2, QModelIndex(), 5));
+    EXPECT_EQ(frame->imaging()->pages().page(4).fileName, third);
+    EXPECT_EQ(find<QListWidget>("lstThumbnails")->count(), 11);
+
     // Nine scanned pages deleted, one typed, moved to the top.
     for (int i = 0; i < 9; ++i)
         QTest::mouseClick(find("btnDelete"), Qt::LeftButton);
