@@ -20,9 +20,10 @@ bool nameChar(QChar c)
 
 bool ImageFolder::isValidControl(const QString& control)
 {
-    if (control.isEmpty() || control.size() > MaxControl)
+    if (control.isEmpty() || control.size() > MaxControl || !plainChar(control.front()))
         return false;
-    return std::all_of(control.begin(), control.end(), plainChar);
+    return std::all_of(control.begin(), control.end(),
+                       [](QChar c) { return plainChar(c) || c == QLatin1Char('-') || c == QLatin1Char('_'); });
 }
 
 bool ImageFolder::isSafeFileName(const QString& name)

@@ -21,7 +21,8 @@ public:
     static constexpr int MaxControl = 8;
     static constexpr int MaxImageId = 40;
 
-    // A control number usable as a folder name: 1 to 8 letters or digits.
+    // A control number usable as a folder name: 1 to 8 letters, digits, "-"
+    // or "_", starting with a letter or digit.
     static bool isValidControl(const QString& control);
     // A page file name: 1 to 30 letters, digits, "_", "." and "-", not
     // starting with "." (no ".", "..", hidden files).

@@ -88,6 +88,8 @@ TEST(ImageFolderNames, OnlyPlainNamesBecomePaths)
         {"", false, false},
         {"ABCDEFGHIJKLMNOPQRSTUVWXYZ12345", false, false}, // 31 characters
         {"ABC123456", true, false},                         // 9: a file, not a control number
+        {"AB-12_3", true, true},
+        {"-AB", true, false},
         {"Ünï.png", false, false},
     };
     for (const Case& c : cases) {
