@@ -7,6 +7,7 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <cstdlib>
 #include <cstring>
 
 namespace raz {
@@ -30,6 +31,8 @@ void ensureSane()
     if (s != SANE_STATUS_GOOD)
         throw RazError(QStringLiteral("Scanning is not available: %1").arg(QString::fromUtf8(sane_strstatus(s))));
     started = true;
+    // Backends release their devices (USB claims, network sessions) at the end.
+    std::atexit([] { sane_exit(); });
 }
 
 QString text(const char* s)
