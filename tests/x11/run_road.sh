@@ -58,11 +58,7 @@ HOST_PORT=$(grep -m1 '^listening ' "$X11_OUT/host.out" | sed 's/.*://')
 # A road with the line "# x11-sane: test" scans from SANE's own test backend
 # (a private configuration naming only it; a letter-size grid, 10 sheets in its feeder).
 if grep -q '^# x11-sane: test' "$road"; then
-    mkdir -p "$X11_OUT/sane"
-    echo test >"$X11_OUT/sane/dll.conf"
-    printf 'number_of_devices 2\nmode Gray\ndepth 8\nresolution 200.0\ntest-picture "Grid"\ngeometry_min 0.0\ngeometry_max 300.0\ngeometry_quant 1.0\ntl_x 0.0\ntl_y 0.0\nbr_x 215.0\nbr_y 279.0\n' \
-        >"$X11_OUT/sane/test.conf"
-    export SANE_CONFIG_DIR="$X11_OUT/sane"
+    export SANE_CONFIG_DIR="$X11_HERE/../support/sane-test"
 fi
 
 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 \
