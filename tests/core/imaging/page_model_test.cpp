@@ -1,6 +1,7 @@
 #include "app/mox_ini_file.h"
 #include "app/raz_error.h"
 #include "imaging/blank_page.h"
+#include "imaging/doc_imaging.h"
 #include "imaging/doc_page_list.h"
 #include "imaging/document_codes.h"
 #include "imaging/image_folder.h"
@@ -197,6 +198,31 @@ TEST(PageEditing, RotateCropReorderDeleteAndUndoRoundTrip)
     list.removeCurrent();
     EXPECT_TRUE(list.isEmpty());
     EXPECT_EQ(list.current(), -1);
+}
+
+TEST(PageFiles, PngJpegAndTiffFilesBecomePagesAndOtherFilesAreRefused)
+{
+    TempRoot root;
+    TDocImaging docs(nullptr, root.path(), QStringLiteral("DEMO01"));
+    EXPECT_FALSE(docs.LoadDocuments(QStringLiteral("C100"))); // no service: nothing to load, pages can still be added
+    QImage page = solid(120, 160);
+    page.setPixelColor(10, 10, Qt::black);
+    for (const char* format : {"PNG", "JPEG", "TIFF"}) {
+        SCOPED_TRACE(format);
+        const QString file = root.file(QStringLiteral("page.") + QString::fromLatin1(format).toLower());
+        ASSERT_TRUE(page.save(file, format)) << "Qt's image plugin for " << format;
+        const int at = docs.addFile(file);
+        EXPECT_EQ(docs.pages().page(at).image.size(), page.size());
+    }
+    EXPECT_EQ(docs.pages().count(), 3);
+    root.write(QStringLiteral("notes.png"), "not an image");
+    try {
+        docs.addFile(root.file(QStringLiteral("notes.png")));
+        ADD_FAILURE() << "a text file became a page";
+    } catch (const RazError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("notes.png"))) << e.text().toStdString();
+    }
+    EXPECT_EQ(docs.pages().count(), 3);
 }
 
 TEST(DocumentCodeTyping, TitleApplicationTakesTheCertificateAndStillShowsTlapp)
