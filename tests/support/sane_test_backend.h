@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QList>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -9,18 +10,27 @@
 namespace raz::test {
 
 // A private SANE configuration whose dll.conf names only SANE's own "test"
-// backend, so scans need no scanner. Its test.conf sets the picture and a scan
-// area that holds a letter page. Programs started with env() use it; the test
+// backend, so scans need no scanner: tests/support/sane-test/ (a scan area that
+// holds a letter page) with the picture asked for. Programs started with env() use it; the test
 // program itself must call useInThisProcess() before SANE is first asked.
 class SaneTestBackend {
 public:
+    // tests/support/sane-test/ with another picture when one is named.
     explicit SaneTestBackend(const QByteArray& picture = "Grid")
     {
-        write(QStringLiteral("dll.conf"), "test\n");
-        write(QStringLiteral("test.conf"),
-              "number_of_devices 2\nmode Gray\ndepth 8\nresolution 200.0\ntest-picture \"" + picture
-                  + "\"\ngeometry_min 0.0\ngeometry_max 300.0\ngeometry_quant 1.0\ntl_x 0.0\ntl_y 0.0\n"
-                    "br_x 215.0\nbr_y 279.0\n");
+        const QDir shipped(QStringLiteral(RAZ_SOURCE_DIR "/tests/support/sane-test"));
+        QFile dll(shipped.filePath(QStringLiteral("dll.conf")));
+        QFile conf(shipped.filePath(QStringLiteral("test.conf")));
+        QByteArray text;
+        if (dll.open(QIODevice::ReadOnly))
+            write(QStringLiteral("dll.conf"), dll.readAll());
+        if (conf.open(QIODevice::ReadOnly))
+            text = conf.readAll();
+        QList<QByteArray> lines = text.split('\n');
+        for (QByteArray& line : lines)
+            if (line.startsWith("test-picture "))
+                line = "test-picture \"" + picture + '"';
+        write(QStringLiteral("test.conf"), lines.join('\n'));
     }
     QString path() const { return m_dir.path(); }
     void useInThisProcess() const { qputenv("SANE_CONFIG_DIR", QFile::encodeName(path())); }
