@@ -3,6 +3,7 @@
 #include "app/prompt.h"
 #include "app/raz_error.h"
 #include "gui/app/availability.h"
+#include "gui/app/named.h"
 #include "imaging/doc_page_list.h"
 #include "imaging/doc_scanner.h"
 #include "imaging/sane_option_plan.h"
@@ -18,16 +19,6 @@
 #include <QVBoxLayout>
 
 namespace raz {
-
-namespace {
-template <class W>
-W* named(W* w, const char* name, const QString& accessible)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    w->setAccessibleName(accessible);
-    return w;
-}
-} // namespace
 
 TfraScanOptions::TfraScanOptions(QString dataRoot, QWidget* parent, bool mnemonics)
     : QWidget(parent), m_dataRoot(std::move(dataRoot)), m_stored(ScanSettings::load(m_dataRoot))

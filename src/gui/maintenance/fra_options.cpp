@@ -5,6 +5,7 @@
 #include "app/stations.h"
 #include "app/zazavizavidivav.h"
 #include "data/edit_mask.h"
+#include "gui/app/named.h"
 #include "gui/imaging/fra_scan_options.h"
 #include "maintenance/dm_ddv.h"
 #include "maintenance/options_accounting.h"
@@ -37,15 +38,6 @@
 namespace raz {
 
 namespace {
-
-template <class W>
-W* named(W* widget, const char* name, const QString& accessible = QString())
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    if (!accessible.isEmpty())
-        widget->setAccessibleName(accessible);
-    return widget;
-}
 
 QString plain(const QString& caption)
 {
