@@ -45,6 +45,11 @@ const QList<HostStore::SettingDefinition>& HostStore::settingDefinitions()
         {"dms_user_name", "ACCTCLERK", Text, NoMax, "user name the DMS stand-in answers a user check with"},
         {"dms_error", "", Text, NoMax, "fault drill of the DMS stand-in: user (user check refused), header (journal header refused), detail (journal lines with errors), silent (no replies)"},
         {"jex_status", "", Text, NoMax, "fault drill of the JEX service: 700 (posted with a warning), fatal (refused), unavailable (503)"},
+        {"docimaging_page_bytes", "8388608", 1024, 50 * 1024 * 1024, "largest page file the document image service takes (bytes)"},
+        {"docimaging_max_pages", "50", 1, 500, "most pages a document bundle holds"},
+        {"docimaging_error", "", Text, NoMax,
+         "fault drill of the document image service: create, fetch, save (that operation refused), hostile (fetched pages"
+         " with file names and codes that leave the image folder), unavailable (503)"},
         {"printer_status", "NNNNNNNN", Text, NoMax,
          "status line the certificate printer answers SOH \"A\" with (Y at 2 paper out, 3 ribbon out, 6 paused,"
          " 7/8 busy, 1/4/5 undefined: e.g. NYNNNNNN); \"silent\": no answer (fault drill)"},

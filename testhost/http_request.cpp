@@ -233,7 +233,7 @@ HttpRequestParser::State HttpRequestParser::parseHead(const QByteArray& head)
     }
     if (req.minorVersion == 1 && hostCount != 1)
         return fail(400, QStringLiteral("Exactly one Host header is required"));
-    if (length > m_limits.maxBody)
+    if (length > (m_limits.largeBodyPaths.contains(req.path) ? m_limits.maxLargeBody : m_limits.maxBody))
         return fail(413, QStringLiteral("Request body too large"));
     m_current = std::move(req);
     m_bodyLength = length;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -36,6 +38,9 @@ public:
         int maxHeaderBytes = 16 * 1024;
         int maxHeaders = 64;
         qint64 maxBody = 1024 * 1024;
+        // Paths whose requests carry files (document pages) and the body they may have.
+        QStringList largeBodyPaths = {QStringLiteral("/v1/ws/docimaging")};
+        qint64 maxLargeBody = 64 * 1024 * 1024;
     };
     enum class State { NeedMore, Complete, Error };
 

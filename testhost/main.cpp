@@ -10,6 +10,7 @@
 //   raz-testhost vehicle list|history --data DIR [--vin V]
 //   raz-testhost support-code --data DIR --user U [--date YYYY-MM-DD]
 //   raz-testhost printer jobs --data DIR
+//   raz-testhost documents list --data DIR [--cmf C]
 //   raz-testhost printer show --data DIR N [--out FILE.pdf]
 //
 // serve --printer-port P also starts the certificate printer stand-in (0 = any
@@ -20,6 +21,7 @@
 // Passwords are read from standard input (one line), never from the command line.
 
 #include "demo_deals.h"
+#include "doc_imaging_service.h"
 #include "dms_drop.h"
 #include "message_service.h"
 #include "support_code_key.h"
@@ -271,6 +273,23 @@ int printer(const QCommandLineParser& p, const QStringList& words)
     throw RazError(QStringLiteral("printer takes jobs, or show N [--out FILE.pdf]"));
 }
 
+// What the document image service holds: one line per bundle (CMF, control
+// number, bundle, pages, saves), then one indented line per page (number, file
+// name, document code, image identifier, bytes).
+int documents(const QCommandLineParser& p, const QString& action)
+{
+    if (action != QLatin1String("list"))
+        throw RazError(QStringLiteral("documents takes list"));
+    TestHost host(required(p, QStringLiteral("data")));
+    for (const DocImagingService::Bundle& b : DocImagingService::bundles(host.store(), p.value(QStringLiteral("cmf")))) {
+        out() << b.cmf << '\t' << b.control << '\t' << b.id << '\t' << b.pages.size() << '\t' << b.saves << '\n';
+        for (const DocImagingService::Page& page : b.pages)
+            out() << "  " << page.number << '\t' << page.fileName << '\t' << page.documentCode << '\t' << page.imageId
+                  << '\t' << page.bytes << '\n';
+    }
+    return 0;
+}
+
 // Writes deal files of a dealer system's export into a folder, one line per file.
 int dms(const QCommandLineParser& p, const QString& action)
 {
@@ -323,7 +342,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(RAZ_VERSION));
     p.addHelpOption();
     p.addVersionOption();
-    p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("serve | user | company | message | setting | outbox | ticket | vehicle | support-code | printer | dms"));
+    p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("serve | user | company | message | setting | outbox | ticket | vehicle | support-code | printer | documents | dms"));
     p.addOptions({
         {QStringLiteral("data"), QStringLiteral("Data folder of the host."), QStringLiteral("DIR")},
         {QStringLiteral("address"), QStringLiteral("Address to listen on."), QStringLiteral("A"), QStringLiteral("127.0.0.1")},
@@ -373,6 +392,8 @@ int main(int argc, char** argv)
             return printer(p, words);
         if (command == QLatin1String("dms"))
             return dms(p, words.value(1));
+        if (command == QLatin1String("documents"))
+            return documents(p, words.value(1));
         std::fprintf(stderr, "%s\n", qPrintable(p.helpText()));
         return 2;
     } catch (const std::exception& e) {

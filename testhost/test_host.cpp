@@ -5,12 +5,12 @@
 #include "exchange_service.h"
 #include "file_service.h"
 #include "atc_service.h"
+#include "doc_imaging_service.h"
 #include "host_certificate.h"
 #include "host_server.h"
 #include "message_service.h"
 #include "nmvtis_service.h"
 #include "password_reset_service.h"
-#include "pending_web_services.h"
 #include "ruz_deal_service.h"
 #include "session_service.h"
 #include "sign_on_service.h"
@@ -61,11 +61,11 @@ TestHost::TestHost(const QString& dataDir, QObject* parent)
     m_vintelligence = std::make_unique<VintelligenceService>(m_webAuth);
     m_nmvtis = std::make_unique<NmvtisService>(m_webAuth, m_registry, m_history, m_users);
     m_atc = std::make_unique<AtcService>(m_store, m_users, m_webAuth, [this] { return baseUrl(); });
-    m_pendingWebServices = std::make_unique<PendingWebServices>(m_webAuth);
+    m_docImaging = std::make_unique<DocImagingService>(m_store, m_webAuth);
     m_vintelligence->addRoutes(m_router);
     m_nmvtis->addRoutes(m_router);
     m_atc->addRoutes(m_router);
-    m_pendingWebServices->addRoutes(m_router);
+    m_docImaging->addRoutes(m_router);
     m_ruzDeals = std::make_unique<RuzDealService>(m_webAuth);
     m_ruzDeals->addRoutes(m_router);
     m_acct = std::make_unique<AcctService>(m_store, m_tokens, m_ledger, m_webAuth);

@@ -46,6 +46,7 @@ public:
     // Runs body with a sending module over the tables (engines resting meanwhile).
     void run(const std::function<void(TTransmission&)>& body);
     THostModule& module() { return *m_module; }
+    THostLink& link() { return *m_link; }
     TdmHost& host() { return m_module->host(); }
 
 private:

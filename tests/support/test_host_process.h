@@ -64,4 +64,24 @@ private:
     quint16 m_dmsPort = 0;
 };
 
+// Sets a test-host setting for the lifetime of the object, then puts back the
+// value it had.
+class ScopedHostSetting {
+public:
+    ScopedHostSetting(const TestHostProcess& host, QString name, const QString& value)
+        : m_host(host), m_name(std::move(name)),
+          m_previous(QString::fromUtf8(host.run({QStringLiteral("setting"), QStringLiteral("get"), m_name})).trimmed())
+    {
+        m_host.setSetting(m_name, value);
+    }
+    ~ScopedHostSetting() { m_host.setSetting(m_name, m_previous); }
+    ScopedHostSetting(const ScopedHostSetting&) = delete;
+    ScopedHostSetting& operator=(const ScopedHostSetting&) = delete;
+
+private:
+    const TestHostProcess& m_host;
+    QString m_name;
+    QString m_previous;
+};
+
 } // namespace raz::test

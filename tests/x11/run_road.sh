@@ -6,7 +6,8 @@
 # that raz still runs at the end, and stops everything it started by process id.
 # Exit 77 (ctest: skipped) when Xvfb, openbox or xdotool is missing.
 # Environment: RAZ_BUILD_DIR (default ./build), X11_SIZE (default 1366x768; a road
-# may ask for another with a line "# x11-size: WxH"), X11_OUT (default
+# may ask for another with a line "# x11-size: WxH"; "# x11-sane: test" gives it
+# SANE's test scanner), X11_OUT (default
 # $RAZ_BUILD_DIR/x11/NAME: screenshots, logs, the data root).
 set -u
 road=${1:?usage: run_road.sh ROAD.sh}
@@ -53,6 +54,12 @@ HOST_PORT=$(grep -m1 '^listening ' "$X11_OUT/host.out" | sed 's/.*://')
 "$build/bin/raz-cli" demo --data-root "$X11_OUT/data" --port "$HOST_PORT" \
     --certificate "$X11_OUT/host/certificate.pem" >"$X11_OUT/demo.out" 2>&1 </dev/null \
     || fail "raz-cli demo failed: $(cat "$X11_OUT/demo.out")"
+
+# A road with the line "# x11-sane: test" scans from SANE's own test backend
+# (a private configuration naming only it; a letter-size grid, 10 sheets in its feeder).
+if grep -q '^# x11-sane: test' "$road"; then
+    export SANE_CONFIG_DIR="$X11_HERE/../support/sane-test"
+fi
 
 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 \
     "$build/bin/raz" --data-root "$X11_OUT/data" >"$X11_OUT/raz.out" 2>"$X11_OUT/raz.err" </dev/null & RAZ_PID=$!

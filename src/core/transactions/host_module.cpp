@@ -1,5 +1,6 @@
 #include "transactions/host_module.h"
 
+#include "app/held_errors.h"
 #include "app/prompt.h"
 #include "app/zazavizavidivav.h"
 #include "app/company.h"
@@ -20,36 +21,6 @@ namespace raz {
 namespace {
 
 THostModule* g_current = nullptr;
-
-// Holds back the errors shown during a call so that the caller, who shows the
-// answer itself, does not show it twice; the others are passed on afterwards.
-class HeldErrors : public Prompt {
-public:
-    HeldErrors() : m_previous(Prompt::install(this)) {}
-    ~HeldErrors() override { Prompt::install(m_previous); }
-
-    Button ask(Kind kind, const QString& text, Buttons buttons, Button defaultButton) override
-    {
-        if (kind == Kind::Error && buttons == Ok) {
-            m_errors << text;
-            return Ok;
-        }
-        return m_previous->ask(kind, text, buttons, defaultButton);
-    }
-    // Shows what was held, except the answer the caller shows.
-    void release(const QString& answer)
-    {
-        Prompt::install(m_previous);
-        for (const QString& e : std::as_const(m_errors))
-            if (e != answer)
-                m_previous->error(e);
-        m_errors.clear();
-    }
-
-private:
-    Prompt* m_previous;
-    QStringList m_errors;
-};
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "upkeep/overnight_run.h"
 
+#include "imaging/image_folder.h"
+
 #include "app/clock.h"
 #include "app/company.h"
 #include "app/raz_error.h"
@@ -144,6 +146,9 @@ void TOvernightRun::cleanUp()
     if (nmvtis.exists())
         for (const QString& f : nmvtis.entryList(QDir::Files))
             nmvtis.remove(f);
+    // Scanned pages live in the document service's bundles; the local copies
+    // are fetched again when a record's documents are opened.
+    ImageFolder::purge(app().DataRoot());
 }
 
 void TOvernightRun::atcCleanUp()

@@ -6,6 +6,8 @@
 #include "app/zazavizavidivav.h"
 #include "data/edit_mask.h"
 #include "gui/accounting/fra_acct_interface.h"
+#include "gui/app/named.h"
+#include "gui/imaging/fra_scan_options.h"
 #include "maintenance/dm_ddv.h"
 #include "maintenance/options_accounting.h"
 #include "validation/cdv_combo_item.h"
@@ -37,15 +39,6 @@
 namespace raz {
 
 namespace {
-
-template <class W>
-W* named(W* widget, const char* name, const QString& accessible = QString())
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    if (!accessible.isEmpty())
-        widget->setAccessibleName(accessible);
-    return widget;
-}
 
 QString plain(const QString& caption)
 {
@@ -82,7 +75,8 @@ TfraOptions::TfraOptions(int companyId, QWidget* parent)
     m_pgWebSuite = slotPage("pgWebSuite", NotYet.arg(QStringLiteral("ADP Web Suite accounting")));
     m_pgADP = accountingPage("pgADPAccounting");
     m_pgRR = accountingPage("pgRRAccounting");
-    m_pgScan = slotPage("pgScanImage", NotYet.arg(QStringLiteral("document imaging")));
+    m_pgScan = new TfraScanOptions(app().DataRoot());
+    m_pgScan->setObjectName(QStringLiteral("pgScanImage"));
     // Every mnemonic of the window fires: "&ADP Accounting" would share Alt+A
     // with the station page's "&Add" and "&R&&R Accounting" Alt+R with
     // "&Reporting", so those two take another letter.
@@ -496,6 +490,10 @@ bool TfraOptions::save()
         return false;
     TOptionsSettings::save(values(), m_loaded, m_companyId);
     m_loaded = TOptionsSettings::load(m_companyId);
+    // The scanner settings go with the rest (nothing when no source is chosen,
+    // as when the page was never opened).
+    if (auto* scan = qobject_cast<TfraScanOptions*>(m_pgScan))
+        scan->saveSettings();
     return true;
 }
 
@@ -546,8 +544,9 @@ void TfraOptions::updatePages()
         if (index < 0)
             return;
         m_pages->setTabVisible(index, on);
-        // A slot page still waiting for its frame is shown disabled with the reason.
-        const bool framed = page->findChild<TfraAcctInterface*>() != nullptr;
+        // A slot page still waiting for its frame (the web suite's) is shown
+        // disabled with the reason.
+        const bool framed = page == m_pgScan || page->findChild<TfraAcctInterface*>() != nullptr;
         m_pages->setTabEnabled(index, framed);
         m_pages->setTabToolTip(index, page->toolTip());
     };

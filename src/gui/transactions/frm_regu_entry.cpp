@@ -20,6 +20,7 @@
 #include "gui/controls/cdv_tab_sheet.h"
 #include "gui/forms/form_actions.h"
 #include "gui/forms/frm_new_transaction.h"
+#include "gui/imaging/frame_doc_imaging.h"
 #include "gui/reports/frm_fee_report.h"
 #include "gui/transactions/entry_layout.h"
 #include "gui/transactions/entry_record.h"
@@ -32,6 +33,8 @@
 #include "data/query.h"
 #include "host/atc_params.h"
 #include "host/gateway.h"
+#include "imaging/doc_image_service.h"
+#include "imaging/doc_imaging.h"
 #include "host/transmission.h"
 #include "transactions/atc_deal_text.h"
 #include "transactions/dm_process.h"
@@ -212,6 +215,7 @@ TfrmReguEntry::TfrmReguEntry(QWidget* parent) : TCustomEntryForm(parent), m_modu
     workList()->addAction(change);
 
     wireHandlers();
+    setupDocuments();
     // The framework sets its actions on every change of the record; this
     // window's rules for Transmit and Delete come after it.
     connect(dataSource(), &TDataSource::stateChanged, this, &TfrmReguEntry::applyOwnActions);
@@ -309,6 +313,60 @@ void TfrmReguEntry::applyOwnActions()
     if (QWidget* w = control(QStringLiteral("btnFeesPreview")))
         w->setEnabled(status != QLatin1String("T"));
     updateSearchButtons();
+    // Documents go to the state for completed records whose images are saved.
+    const auto* docs = control<TframeDocImaging>(QStringLiteral("frameDocImaging"));
+    const QString recordControl = value(QStringLiteral("Control"));
+    const bool saved = docs && !recordControl.isEmpty() && docs->loadedControl() == recordControl && docs->allSaved();
+    setAvailable(actSubmitDocs(), status == QLatin1String("T") && saved,
+                 status != QLatin1String("T") ? QStringLiteral("Only the documents of a completed registration can be submitted.")
+                                              : QStringLiteral("Save the images on the Documents page first."));
+    loadDocumentsIfShown();
+}
+
+void TfrmReguEntry::setupDocuments()
+{
+    auto* frame = control<TframeDocImaging>(QStringLiteral("frameDocImaging"));
+    QWidget* page = control(QStringLiteral("tsDocuments"));
+    if (!frame || !page)
+        return;
+    TGateway& gateway = m_module->gateway();
+    if (gateway.configured())
+        m_docService = std::make_unique<TDocImageService>(gateway);
+    auto imaging = std::make_unique<TDocImaging>(m_docService.get(), app().DataRoot(), company().MOXCode());
+    if (TDataSet* t = table()) {
+        TDocImaging::Record record = TDocImaging::recordIn(*t);
+        // The host module answers the documents' notice (and Submit Docs
+        // after it): it is made when first needed.
+        record.exists = [this, exists = record.exists](const QString& control) {
+            m_module->hostModule();
+            return exists(control);
+        };
+        imaging->setRecord(std::move(record));
+    }
+    frame->setImaging(std::move(imaging));
+    connect(m_pages, &QTabWidget::currentChanged, this, &TfrmReguEntry::loadDocumentsIfShown);
+    connect(frame, &TframeDocImaging::documentsChanged, this, &TfrmReguEntry::applyOwnActions);
+    connect(frame, &TframeDocImaging::saved, this, [this, page] {
+        m_pages->setCurrentWidget(page);
+        applyOwnActions();
+    });
+    // After the framework's submission the documents page is shown.
+    connect(actSubmitDocs(), &QAction::triggered, this, [this, page] { m_pages->setCurrentWidget(page); });
+}
+
+void TfrmReguEntry::loadDocumentsIfShown()
+{
+    auto* frame = control<TframeDocImaging>(QStringLiteral("frameDocImaging"));
+    if (!frame || !m_pages || m_pages->currentWidget() != control(QStringLiteral("tsDocuments")))
+        return;
+    const QString recordControl = value(QStringLiteral("Control"));
+    if (recordControl.isEmpty() || recordControl == frame->loadedControl())
+        return;
+    // Later: the record's change is still being told to the other controls.
+    QTimer::singleShot(0, frame, [this, frame, recordControl] {
+        if (value(QStringLiteral("Control")) == recordControl && frame->loadedControl() != recordControl)
+            frame->LoadDocuments(recordControl, value(QStringLiteral("Certificate")));
+    });
 }
 
 bool TfrmReguEntry::CanDeleteRecord()

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QPlainTextEdit;
@@ -16,6 +17,7 @@ class QTableWidget;
 namespace raz {
 
 class TCDVPageControl;
+class TDocImageService;
 class TTransactionModule;
 class TdmProcess;
 
@@ -125,10 +127,15 @@ private:
     void focusMoved(QWidget* old, QWidget* now);
     void updateSearchButtons();
     void showATCInfo();
+    // The documents page: its frame over the document service, loaded when
+    // the page is shown for another control number.
+    void setupDocuments();
+    void loadDocumentsIfShown();
     void fillGrid(QTableWidget* grid, const QList<QPair<QString, double>>& rows);
 
     TTransactionModule* m_module;
     TCDVPageControl* m_pages = nullptr;
+    std::unique_ptr<TDocImageService> m_docService;
     QHash<QString, QWidget*> m_controls;
     QStringList m_containerNames;
     QAction* m_actQuickQuote = nullptr;

@@ -1,6 +1,8 @@
 // The eight pages of the registration entry window, as field groups.
 #include "gui/transactions/frm_regu_entry.h"
 
+#include "gui/imaging/frame_doc_imaging.h"
+
 #include "gui/controls/cdv_page_control.h"
 #include "gui/controls/cdv_tab_sheet.h"
 #include "gui/transactions/entry_layout.h"
@@ -446,11 +448,8 @@ void TfrmReguEntry::buildPages(TCDVPageControl* pages)
     TCDVTabSheet* docs = page(pages, "tsDocuments", QStringLiteral("Docu&ments"), r);
     QGroupBox* docType = L.group(docs, QStringLiteral("gbDocuments"), QString(),
                                  {{"Transaction Type:", "PlateTagCode", K::Combo}}, 1);
-    auto* imaging = new QLabel(QStringLiteral("Document imaging is not available on this station."), docs);
-    imaging->setObjectName(QStringLiteral("lblImaging"));
-    imaging->setAlignment(Qt::AlignCenter);
-    imaging->setFrameShape(QFrame::StyledPanel);
-    imaging->setMinimumHeight(200);
+    auto* imaging = new TframeDocImaging(docs);
+    r.insert(imaging->objectName(), imaging);
     {
         auto* lay = new QVBoxLayout(docs);
         lay->addWidget(docType);

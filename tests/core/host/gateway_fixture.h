@@ -45,21 +45,7 @@ protected:
     void expireTickets() { host().run({QStringLiteral("ticket"), QStringLiteral("expire")}); }
 
     // Sets a host setting for the rest of the test.
-    class SettingScope {
-    public:
-        SettingScope(const TestHostProcess& host, QString name, const QString& value)
-            : m_host(host), m_name(std::move(name)),
-              m_previous(QString::fromUtf8(host.run({QStringLiteral("setting"), QStringLiteral("get"), m_name})).trimmed())
-        {
-            m_host.setSetting(m_name, value);
-        }
-        ~SettingScope() { m_host.setSetting(m_name, m_previous); }
-
-    private:
-        const TestHostProcess& m_host;
-        QString m_name;
-        QString m_previous;
-    };
+    using SettingScope = ScopedHostSetting;
 
     QString user;
     std::unique_ptr<THostLink> link;

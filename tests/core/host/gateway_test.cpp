@@ -114,9 +114,10 @@ TEST_F(GatewayTest, EachServiceRenewsItsTicketOnItsOwnMarker)
              p.OperationCode = QStringLiteral("5");
              p.ControlNumber = QStringLiteral("A0001");
              g.DocImageService(p);
-             return p.Status + QLatin1Char('|') + p.ErrorText;
+             return p.Status + QLatin1Char('|') + p.BundleId;
          },
-         2, "1", "not available"},
+         // The renewed call makes the control number's bundle.
+         2, "0", "BDL"},
         {"POST /v1/ws/atc/sso",
          [](TGateway& g, const QString&) {
              TATCParams p;

@@ -76,6 +76,8 @@ TEST_F(HttpParserTest, BadRequestsAreAnsweredAndTheConnectionClosed)
         {"two different lengths", "POST /v1/signon HTTP/1.1\r\nHost: h\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n", 400},
         {"chunked body", "POST /v1/signon HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 501},
         {"body too large", "POST /v1/signon HTTP/1.1\r\nHost: h\r\nContent-Length: 2000000\r\n\r\n", 413},
+        {"document pages beyond their larger limit",
+         "POST /v1/ws/docimaging HTTP/1.1\r\nHost: h\r\nContent-Length: 70000000\r\n\r\n", 413},
         {"request line too long", "GET " + longTarget + " HTTP/1.1\r\nHost: h\r\n\r\n", 414},
         {"too many headers", "GET /v1/host HTTP/1.1\r\nHost: h\r\n" + manyHeaders + "\r\n", 431},
         {"headers too large", "GET /v1/host HTTP/1.1\r\nHost: h\r\nX-Big: " + QByteArray(20000, 'b') + "\r\n\r\n", 431},

@@ -51,6 +51,8 @@ TEST_F(OvernightTest, TwoCompaniesRunEveryPhaseWithTheirLogLinesInOrder)
     db.exec(QStringLiteral("UPDATE %1.\"Regt\" SET DMVDate = '2026-12-12' WHERE Control = 'R00001'").arg(schemaOf(companyId)));
     writeFile(companyFolder(companyId) + QStringLiteral("Backup/20090101pre.zip"), "old");
     writeFile(companyFolder(companyId) + QStringLiteral("Backup/readme.txt"), "stays");
+    // Local copies of scanned pages (their bundles keep them).
+    writeFile(app().DataRoot() + QStringLiteral("ImageData/R00001/IMG_12122026101010100.PNG"), "page");
     app().setLastDateProcessed(QDateTime(QDate(2026, 12, 12), QTime(0, 0)));
 
     RecordingView view;
@@ -106,6 +108,7 @@ TEST_F(OvernightTest, TwoCompaniesRunEveryPhaseWithTheirLogLinesInOrder)
     EXPECT_EQ(count(companyId, QStringLiteral("RegtPg")), 1);
     EXPECT_FALSE(QFileInfo::exists(companyFolder(companyId) + QStringLiteral("Backup/20090101pre.zip")));
     EXPECT_TRUE(QFileInfo::exists(companyFolder(companyId) + QStringLiteral("Backup/readme.txt")));
+    EXPECT_FALSE(QFileInfo::exists(app().DataRoot() + QStringLiteral("ImageData/R00001")));
     EXPECT_TRUE(QFileInfo::exists(companyFolder(second) + QStringLiteral("Backup/20261212pre.zip")));
     EXPECT_TRUE(QFileInfo::exists(companyFolder(second) + QStringLiteral("Backup/20261212post.zip")));
     EXPECT_EQ(app().NextDailyProcessingTime().date(), QDate(2026, 12, 14));

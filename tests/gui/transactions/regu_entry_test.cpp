@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "gui/controls/cdv_db_combo_box.h"
 #include "gui/controls/cdv_page_control.h"
+#include "gui/imaging/frame_doc_imaging.h"
 #include "gui/transactions/frm_regu_entry.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 
 using namespace raz;
 using namespace raz::test;
@@ -274,4 +276,33 @@ TEST_F(ReguEntryTest, SpeedTitleSetsTheDeliveryMethodAndTellsOnce)
     EXPECT_EQ(prompt.texts().count(QStringLiteral("The title will be processed in a period of time that is substantially "
                                                    "shorter than the normal processing period.")),
               1);
+}
+
+TEST_F(ReguEntryTest, TheDocumentsPageLoadsItsControlAndSubmitWaitsForSavedImages)
+{
+    open(QStringLiteral("DOC1"), QStringLiteral("N"), {{QStringLiteral("TransactionStatus"), QStringLiteral("T")}});
+    auto* frame = window->findChild<TframeDocImaging*>(QStringLiteral("frameDocImaging"));
+    ASSERT_TRUE(frame);
+    QAction* submit = window->findChild<QAction*>(QStringLiteral("actSubmitDocs"));
+    ASSERT_TRUE(submit);
+    EXPECT_FALSE(submit->isEnabled());
+    EXPECT_EQ(submit->toolTip(), QStringLiteral("Save the images on the Documents page first."));
+
+    // Showing the page loads the record's documents (later, once the record has settled).
+    window->pages()->setTabVisible(7, true);
+    window->pages()->setCurrentIndex(7);
+    QTRY_COMPARE(frame->loadedControl(), QStringLiteral("DOC1"));
+
+    // A page from a file; this station has no host link set up, so Save says why it cannot.
+    const QString file = s_root->file(QStringLiteral("page.png"));
+    QImage page(200, 260, QImage::Format_Grayscale8);
+    page.fill(Qt::white);
+    ASSERT_TRUE(page.save(file, "PNG"));
+    frame->setFileChooser([file](QWidget*) { return file; });
+    frame->AddFile();
+    auto* save = frame->findChild<QToolButton*>(QStringLiteral("btnSaveImages"));
+    ASSERT_TRUE(save);
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_TRUE(save->toolTip().contains(QStringLiteral("cannot be reached"))) << save->toolTip().toStdString();
+    EXPECT_FALSE(submit->isEnabled());
 }
