@@ -5,6 +5,7 @@
 #include <functional>
 
 class QBoxLayout;
+class QLineEdit;
 
 class QTableWidget;
 
@@ -22,5 +23,10 @@ struct AcctButton {
     std::function<void()> action;
 };
 void addAcctButtons(QWidget* owner, QBoxLayout* row, const QList<AcctButton>& buttons);
+
+// An edit of one settings column ("edt" + column, named for screen readers by
+// its label): plain, typed in capitals, a masked password, or up to 4 digits.
+enum class SettingEdit { Plain, Upper, Password, Digits4 };
+QLineEdit* settingEdit(const QString& column, const QString& label, SettingEdit kind, QWidget* parent);
 
 } // namespace raz

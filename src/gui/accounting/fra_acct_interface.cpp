@@ -4,6 +4,8 @@
 #include "app/prompt.h"
 #include "gui/accounting/dlg_posting_definitions.h"
 #include "gui/accounting/dlg_posting_template.h"
+#include "gui/accounting/acct_grid.h"
+#include "gui/accounting/masked_fields.h"
 #include "gui/app/availability.h"
 #include "gui/forms/form_actions.h"
 
@@ -14,21 +16,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace raz {
 
 namespace {
 
-const QString Masked = QStringLiteral("********");
 const QString LoginSuffix = QStringLiteral("*MOX");
 
 struct Column {
     const char* name;
     const char* label;
-    bool password = false;
-    bool upper = false;
+    SettingEdit kind = SettingEdit::Plain;
 };
 
 TfraAcctInterface::Services& installed()
@@ -60,41 +59,24 @@ TfraAcctInterface::TfraAcctInterface(acct::Interface which, Services services, Q
     auto* form = new QFormLayout(settings);
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     const QList<Column> columns = adp
-        ? QList<Column>{{"UserID", "User ID:", false, true},
-                        {"LoginName", "Login Name:", false, true},
-                        {"LoginPassword", "Login Password:", true},
-                        {"HostDmsIpAddress", "Host DMS IP Address:", false, true},
-                        {"GroupName", "Group Name:", false, true},
-                        {"TimeOut", "Time Out (seconds):"}}
-        : QList<Column>{{"ProcSysID", "Process System ID:", false, true},
-                        {"BranchNo", "Branch Number:", false, true},
-                        {"ClientID", "Client ID:", false, true},
-                        {"LoginName", "Login Name:", false, true},
-                        {"LoginPassword", "Login Password:", true},
-                        {"HostDmsIpAddress", "Host DMS IP Address:", false, true},
+        ? QList<Column>{{"UserID", "User ID:", SettingEdit::Upper},
+                        {"LoginName", "Login Name:", SettingEdit::Upper},
+                        {"LoginPassword", "Login Password:", SettingEdit::Password},
+                        {"HostDmsIpAddress", "Host DMS IP Address:", SettingEdit::Upper},
+                        {"GroupName", "Group Name:", SettingEdit::Upper},
+                        {"TimeOut", "Time Out (seconds):", SettingEdit::Digits4}}
+        : QList<Column>{{"ProcSysID", "Process System ID:", SettingEdit::Upper},
+                        {"BranchNo", "Branch Number:", SettingEdit::Upper},
+                        {"ClientID", "Client ID:", SettingEdit::Upper},
+                        {"LoginName", "Login Name:", SettingEdit::Upper},
+                        {"LoginPassword", "Login Password:", SettingEdit::Password},
+                        {"HostDmsIpAddress", "Host DMS IP Address:", SettingEdit::Upper},
                         {"ScriptName", "Script Name:"},
                         {"TransOptType", "Transaction Option:"},
-                        {"TimeOut", "Time Out (seconds):"}};
+                        {"TimeOut", "Time Out (seconds):", SettingEdit::Digits4}};
     for (const Column& c : columns) {
-        auto* edit = new QLineEdit(settings);
         const QString column = QString::fromLatin1(c.name);
-        edit->setObjectName(QStringLiteral("edt") + column);
-        edit->setAccessibleName(QString::fromLatin1(c.label));
-        edit->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 16);
-        if (c.password)
-            edit->setEchoMode(QLineEdit::Password);
-        if (column == QLatin1String("TimeOut")) {
-            edit->setMaxLength(4);
-            edit->setInputMask(QStringLiteral("9999"));
-        }
-        if (c.upper)
-            connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-                if (text != text.toUpper()) {
-                    const int at = edit->cursorPosition();
-                    edit->setText(text.toUpper());
-                    edit->setCursorPosition(at);
-                }
-            });
+        QLineEdit* edit = settingEdit(column, QString::fromLatin1(c.label), c.kind, settings);
         form->addRow(QString::fromLatin1(c.label), edit);
         m_edits.insert(column, edit);
     }
@@ -120,20 +102,14 @@ TfraAcctInterface::TfraAcctInterface(acct::Interface which, Services services, Q
                                                      {{QStringLiteral("OVERNIGHT PROCESSING"), QStringLiteral("O")},
                                                       {QStringLiteral("MANUAL PROCESSING"), QStringLiteral("M")}}));
     if (adp) {
+        m_masked = new TMaskedFields(this);
         for (const auto& [column, label] : {std::pair{"ProductName", "Product Name:"}, std::pair{"ProductServerName", "Product Server Name:"},
                                             std::pair{"ProductServerPassword", "Product Server Password:"},
                                             std::pair{"PortNumber", "Port Number:"}}) {
-            auto* edit = new QLineEdit(Masked, settings);
-            edit->setObjectName(QStringLiteral("edt") + QString::fromLatin1(column));
-            edit->setReadOnly(true);
+            QLineEdit* edit = m_masked->add(QString::fromLatin1(column), settings);
             edit->setAccessibleName(QString::fromLatin1(label));
             form->addRow(QString::fromLatin1(label), edit);
-            m_edits.insert(QString::fromLatin1(column), edit);
-            m_hidden.insert(QString::fromLatin1(column), QString());
         }
-        auto* reveal = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+E")), this);
-        reveal->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(reveal, &QShortcut::activated, this, &TfraAcctInterface::toggleReveal);
     }
 
     auto* templates = new QGroupBox(QStringLiteral("Posting Templates"), this);
@@ -189,6 +165,13 @@ QRadioButton* TfraAcctInterface::radio(QButtonGroup* group, const QString& text,
     return r;
 }
 
+QLineEdit* TfraAcctInterface::field(const QString& column) const
+{
+    if (m_masked && m_masked->contains(column))
+        return m_masked->edit(column);
+    return m_edits.value(column);
+}
+
 QPushButton* TfraAcctInterface::button(const QString& objectName) const
 {
     return findChild<QPushButton*>(objectName);
@@ -199,12 +182,12 @@ void TfraAcctInterface::load()
     acct::TAcctTables tables = acct::TAcctTables::forActiveCompany();
     tables.setActiveInterface(m_which);
     tables.OpenTables();
-    for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it) {
-        const QString value = tables.setting(table(), it.key());
-        if (m_hidden.contains(it.key()))
-            m_hidden[it.key()] = value;
-        else
-            it.value()->setText(value);
+    for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
+        it.value()->setText(tables.setting(table(), it.key()));
+    if (m_masked) {
+        for (const QString& column : m_masked->columns())
+            m_masked->setValue(column, tables.setting(table(), column));
+        m_masked->hide();
     }
     for (auto it = m_choices.cbegin(); it != m_choices.cend(); ++it) {
         const QString value = tables.setting(table(), it.key()).trimmed().toUpper();
@@ -212,16 +195,7 @@ void TfraAcctInterface::load()
             if (b->property("value").toString() == value)
                 b->setChecked(true);
     }
-    m_revealed = true;
-    toggleReveal();
     m_loaded = true;
-}
-
-void TfraAcctInterface::toggleReveal()
-{
-    m_revealed = !m_revealed;
-    for (auto it = m_hidden.cbegin(); it != m_hidden.cend(); ++it)
-        m_edits.value(it.key())->setText(m_revealed ? it.value() : Masked);
 }
 
 void TfraAcctInterface::save()
@@ -233,8 +207,6 @@ void TfraAcctInterface::save()
     tables.OpenTables();
     QList<QPair<QString, QVariant>> changed;
     for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it) {
-        if (m_hidden.contains(it.key()))
-            continue;
         QString value = it.value()->text().trimmed();
         if (m_which == acct::Interface::Adp && it.key() == QLatin1String("LoginName") && !value.isEmpty()
             && !value.endsWith(LoginSuffix)) {

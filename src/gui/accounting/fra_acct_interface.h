@@ -13,6 +13,8 @@ class QRadioButton;
 
 namespace raz {
 
+class TMaskedFields;
+
 // The options window's page of one accounting interface ("ADP Acco&unting"
 // or "R&&R Account&ing"): the interface's settings row of the active company,
 // the choice of what "Up&date" opens (the posting definitions or the posting
@@ -33,10 +35,10 @@ public:
     static void setHostServices(Services services);
     static const Services& hostServices();
 
-    QLineEdit* field(const QString& column) const { return m_edits.value(column); }
+    QLineEdit* field(const QString& column) const;
+    // The ADP product fields behind asterisks (null for R&R).
+    TMaskedFields* masked() const { return m_masked; }
     QPushButton* button(const QString& objectName) const;
-    bool revealed() const { return m_revealed; }
-    void toggleReveal();
     // Reads the settings row (on first showing; again after "&Recover").
     void load();
     // Writes the edited values into the settings row (nothing when unchanged).
@@ -57,9 +59,8 @@ private:
     Services m_services;
     QHash<QString, QLineEdit*> m_edits;      // column -> edit
     QHash<QString, QButtonGroup*> m_choices; // column -> radio group (values in the buttons' property "value")
-    QHash<QString, QString> m_hidden;        // product columns shown as asterisks -> stored value
+    TMaskedFields* m_masked = nullptr;
     QRadioButton* m_template = nullptr;      // "&Update" opens the template (else the definitions)
-    bool m_revealed = false;
     bool m_loaded = false; // the settings were read (on first showing)
 };
 

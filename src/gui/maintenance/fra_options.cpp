@@ -6,6 +6,7 @@
 #include "app/zazavizavidivav.h"
 #include "data/edit_mask.h"
 #include "gui/accounting/fra_acct_interface.h"
+#include "gui/accounting/fra_adp_web_suite.h"
 #include "gui/app/named.h"
 #include "gui/imaging/fra_scan_options.h"
 #include "maintenance/dm_ddv.h"
@@ -54,7 +55,6 @@ void fillRetention(QComboBox* box, TOptionsSettings::Retention list, int stored)
     box->setCurrentIndex(TOptionsSettings::retentionIndex(list, stored));
 }
 
-const QString NotYet = QStringLiteral("This page comes with the %1; it is not part of this version yet.");
 
 } // namespace
 
@@ -72,7 +72,7 @@ TfraOptions::TfraOptions(int companyId, QWidget* parent)
     m_pages->addTab(buildPrinter(), QStringLiteral("&Printer"));
     m_pages->addTab(buildReporting(), QStringLiteral("&Reporting"));
     m_pages->addTab(buildStation(), QStringLiteral("&Station"));
-    m_pgWebSuite = slotPage("pgWebSuite", NotYet.arg(QStringLiteral("ADP Web Suite accounting")));
+    m_pgWebSuite = accountingPage("pgWebSuite");
     m_pgADP = accountingPage("pgADPAccounting");
     m_pgRR = accountingPage("pgRRAccounting");
     m_pgScan = new TfraScanOptions(app().DataRoot());
@@ -115,19 +115,6 @@ void TfraOptions::showAccountingFrame(int chosen)
                                                             TfraAcctInterface::hostServices(), page));
         }
     }
-}
-
-QWidget* TfraOptions::slotPage(const QString& name, const QString& why)
-{
-    auto* page = new QWidget;
-    page->setObjectName(name);
-    auto* l = new QVBoxLayout(page);
-    auto* label = new QLabel(why, page);
-    label->setWordWrap(true);
-    l->addWidget(label);
-    l->addStretch();
-    page->setToolTip(why);
-    return page;
 }
 
 QWidget* TfraOptions::buildGeneral()
@@ -544,13 +531,16 @@ void TfraOptions::updatePages()
         if (index < 0)
             return;
         m_pages->setTabVisible(index, on);
-        // A slot page still waiting for its frame (the web suite's) is shown
-        // disabled with the reason.
-        const bool framed = page == m_pgScan || page->findChild<TfraAcctInterface*>() != nullptr;
+        // A page whose frame could not be built is shown disabled.
+        const bool framed = page == m_pgScan || page->findChild<TfraAcctInterface*>() != nullptr
+            || page->findChild<TfraAdpWebSuite*>() != nullptr;
         m_pages->setTabEnabled(index, framed);
         m_pages->setTabToolTip(index, page->toolTip());
     };
     showAccountingFrame(acct);
+    const bool webSuite = m_chkADPWebSuite->isEnabled() && m_chkADPWebSuite->isChecked();
+    if (webSuite && !m_pgWebSuite->findChild<TfraAdpWebSuite*>())
+        m_pgWebSuite->layout()->addWidget(new TfraAdpWebSuite(m_pgWebSuite));
     show(m_pgADP, acct == 1);
     show(m_pgRR, acct == 2);
     show(m_pgWebSuite, m_chkADPWebSuite->isEnabled() && m_chkADPWebSuite->isChecked());

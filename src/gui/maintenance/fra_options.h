@@ -63,7 +63,6 @@ private:
     QWidget* buildPrinter();
     QWidget* buildReporting();
     QWidget* buildStation();
-    QWidget* slotPage(const QString& name, const QString& why);
     QWidget* accountingPage(const char* name);
     void showAccountingFrame(int chosenInterface);
     void load();

@@ -11,6 +11,8 @@
 #include "gui/accounting/dlg_posting_template.h"
 #include "gui/accounting/frm_accounting_list.h"
 #include "gui/accounting/fra_acct_interface.h"
+#include "gui/accounting/fra_adp_web_suite.h"
+#include "gui/accounting/masked_fields.h"
 #include "gui/accounting/frm_adp_recover_deals.h"
 #include "reports/report_output.h"
 #include "support/app_root.h"
@@ -341,6 +343,61 @@ TEST_F(AccountingWindows, AdpOptionsPageStoresItsSettingsAndAsksBeforeEachJob)
     EXPECT_FALSE(offline.button(QStringLiteral("btnSend"))->isEnabled());
     EXPECT_FALSE(offline.button(QStringLiteral("btnRecover"))->toolTip().isEmpty());
     EXPECT_TRUE(offline.button(QStringLiteral("btnUpdate"))->isEnabled());
+}
+
+// The options window's "ADP &WebSuite" page: the connection row and the
+// groups searched for a deal; a group added by keying its name, deleted after
+// "Delete Group?"; the product fields behind asterisks.
+TEST_F(AccountingWindows, WebSuitePageKeepsTheConnectionAndTheGroups)
+{
+    {
+        TfraAdpWebSuite page;
+        page.resize(800, 600);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        EXPECT_EQ(page.field(QStringLiteral("ProductName"))->text(), TMaskedFields::Masked);
+        QTest::keyClick(page.field(QStringLiteral("LoginName")), Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_NE(page.field(QStringLiteral("ProductName"))->text(), TMaskedFields::Masked);
+        QLineEdit* login = page.field(QStringLiteral("LoginName"));
+        login->clear();
+        QTest::keyClicks(login, QStringLiteral("webuser"));
+        EXPECT_EQ(login->text(), QStringLiteral("WEBUSER"));
+
+        page.button(QStringLiteral("btnAddGroup"))->click();
+        QTableWidget* groups = page.groups();
+        ASSERT_EQ(groups->rowCount(), 1);
+        // Keyed as a person keys it: into the grid's editor, then Enter.
+        QApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("sales"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents(); // the editor commits its text queued
+        ASSERT_EQ(groups->rowCount(), 1);
+        EXPECT_EQ(groups->item(0, 0)->text(), QStringLiteral("SALES"));
+        page.button(QStringLiteral("btnAddGroup"))->click();
+        groups->item(1, 0)->setText(QStringLiteral("ACCOUNTING"));
+        ASSERT_EQ(groups->rowCount(), 2);
+
+        groups->setCurrentCell(0, 0);
+        const QString first = groups->item(0, 0)->text();
+        prompt.answer(QStringLiteral("Delete Group?"), Prompt::Cancel);
+        page.button(QStringLiteral("btnDeleteGroup"))->click();
+        EXPECT_TRUE(prompt.saw(QStringLiteral("Delete Group?")));
+        EXPECT_EQ(groups->rowCount(), 2);
+        prompt.forgetAnswers();
+        prompt.answer(QStringLiteral("Delete Group?"), Prompt::Ok);
+        groups->setCurrentCell(0, 0);
+        page.button(QStringLiteral("btnDeleteGroup"))->click();
+        ASSERT_EQ(groups->rowCount(), 1);
+        EXPECT_NE(groups->item(0, 0)->text(), first);
+        page.hide(); // leaving the page stores the connection row
+    }
+    acct::TAdpRecovery stored;
+    stored.OpenTables();
+    EXPECT_EQ(stored.setting(QStringLiteral("LoginName")), QStringLiteral("WEBUSER"));
+    EXPECT_EQ(stored.groups().size(), 1);
+    EXPECT_TRUE(stored.groups().contains(QStringLiteral("SALES")) || stored.groups().contains(QStringLiteral("ACCOUNTING")));
+    stored.CloseTables();
 }
 
 } // namespace
