@@ -103,13 +103,7 @@ TfraAcctInterface::TfraAcctInterface(acct::Interface which, Services services, Q
                                                       {QStringLiteral("MANUAL PROCESSING"), QStringLiteral("M")}}));
     if (adp) {
         m_masked = new TMaskedFields(this);
-        for (const auto& [column, label] : {std::pair{"ProductName", "Product Name:"}, std::pair{"ProductServerName", "Product Server Name:"},
-                                            std::pair{"ProductServerPassword", "Product Server Password:"},
-                                            std::pair{"PortNumber", "Port Number:"}}) {
-            QLineEdit* edit = m_masked->add(QString::fromLatin1(column), settings);
-            edit->setAccessibleName(QString::fromLatin1(label));
-            form->addRow(QString::fromLatin1(label), edit);
-        }
+        m_masked->addProductRows(form, settings);
     }
 
     auto* templates = new QGroupBox(QStringLiteral("Posting Templates"), this);

@@ -38,13 +38,7 @@ TfraAdpWebSuite::TfraAdpWebSuite(QWidget* parent)
         form->addRow(QString::fromLatin1(c.label), edit);
         m_edits.insert(QString::fromLatin1(c.column), edit);
     }
-    for (const auto& [column, label] : {std::pair{"ProductName", "Product Name:"}, std::pair{"ProductServerName", "Product Server Name:"},
-                                        std::pair{"ProductServerPassword", "Product Server Password:"},
-                                        std::pair{"PortNumber", "Port Number:"}}) {
-        QLineEdit* edit = m_masked->add(QString::fromLatin1(column), info);
-        edit->setAccessibleName(QString::fromLatin1(label));
-        form->addRow(QString::fromLatin1(label), edit);
-    }
+    m_masked->addProductRows(form, info);
 
     auto* box = new QGroupBox(QStringLiteral(" Define ADP Web Suite Groups"), this);
     auto* boxLayout = new QVBoxLayout(box);

@@ -1,8 +1,10 @@
 #include "gui/accounting/masked_fields.h"
 
+#include <QFormLayout>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QShortcut>
+#include <utility>
 
 namespace raz {
 
@@ -21,6 +23,17 @@ QLineEdit* TMaskedFields::add(const QString& column, QWidget* parent)
     m_edits.insert(column, edit);
     m_values.insert(column, QString());
     return edit;
+}
+
+void TMaskedFields::addProductRows(QFormLayout* form, QWidget* parent)
+{
+    for (const auto& [column, label] : {std::pair{"ProductName", "Product Name:"}, std::pair{"ProductServerName", "Product Server Name:"},
+                                        std::pair{"ProductServerPassword", "Product Server Password:"},
+                                        std::pair{"PortNumber", "Port Number:"}}) {
+        QLineEdit* edit = add(QString::fromLatin1(column), parent);
+        edit->setAccessibleName(QString::fromLatin1(label));
+        form->addRow(QString::fromLatin1(label), edit);
+    }
 }
 
 void TMaskedFields::setValue(const QString& column, const QString& value)

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+class QFormLayout;
 class QLineEdit;
 class QWidget;
 
@@ -22,6 +23,9 @@ public:
 
     // A read-only edit for the column, showing asterisks.
     QLineEdit* add(const QString& column, QWidget* parent);
+    // The DMS product fields ("Product Name:", "Product Server Name:",
+    // "Product Server Password:", "Port Number:") as rows of a form.
+    void addProductRows(QFormLayout* form, QWidget* parent);
     bool contains(const QString& column) const { return m_edits.contains(column); }
     QLineEdit* edit(const QString& column) const { return m_edits.value(column); }
     QList<QString> columns() const { return m_edits.keys(); }

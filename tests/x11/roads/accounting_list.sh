@@ -32,7 +32,7 @@ shot posting-status
 key Escape
 wait_active 'Accounting List'
 # Tools > Options shows the ADP page (Alt+U) with the settings set up above;
-# Escape closes the window.
+# Update opens the template window, Escape closes it and then the options.
 key ctrl+F4
 wait_main
 key alt+o o
@@ -40,6 +40,12 @@ wait_active '^Options$'
 key alt+u
 expect_text 'ACCOUNTING' '^Options$'
 shot options-adp
+# Update (Alt+D) opens the posting template; Escape closes it.
+key alt+d
+wait_active 'Define ADP Posting Template'
+shot template
+key Escape
+wait_active '^Options$'
 key Escape
 wait_gone '^Options$'
 wait_main
