@@ -94,6 +94,13 @@ refuse_text() {
 # login [USER [PASSWORD]]: sign on at the login dialog and answer the first-run verification.
 login() {
     local user=${1:-CLERK1} pw=${2:-train1}
+    wait_window 'Login|Sign'
+    # After the splash the window manager sometimes focuses nothing at all; a
+    # person then clicks the dialog. The road gives it the focus the same way.
+    if ! poll 5 _active_is 'Login|Sign'; then
+        x11_note "nothing had the focus: the login window is activated"
+        xdotool search --onlyvisible --name 'Login|Sign' windowactivate --sync >/dev/null 2>&1 || true
+    fi
     wait_active 'Login|Sign'
     type_text "$user"; key Tab Tab; type_text "$pw"; key Return
     poll "$X11_WAIT" _signed_on || fail "sign-on did not finish"

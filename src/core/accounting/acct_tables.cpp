@@ -455,6 +455,31 @@ void TAcctTables::deleteDetail(int index)
     tx.commit();
 }
 
+void TAcctTables::updateDetail(int index, const QStringList& columns, const QVariantMap& values)
+{
+    const QVariant id = TDatabase::instance().scalar(
+        QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1 OFFSET ?").arg(qualified(Table::Dtl)), {index});
+    if (!id.isValid())
+        throw RazError(QStringLiteral("There is no detail line %1").arg(index + 1));
+    const QStringList known = this->columns(Table::Dtl);
+    QStringList sets;
+    QVariantList params;
+    for (const QString& c : columns) {
+        if (!known.contains(c))
+            throw RazError(QStringLiteral("Unknown column %1").arg(c));
+        sets << TDatabase::quoteIdent(c) + QStringLiteral(" = ?");
+        params << (values.contains(c) ? values.value(c) : QVariant());
+    }
+    if (sets.isEmpty())
+        return;
+    params << id;
+    TSqlTransaction tx;
+    TDatabase::instance().exec(
+        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(qualified(Table::Dtl), sets.join(QStringLiteral(", "))), params);
+    BumpVersion(Table::Dtl);
+    tx.commit();
+}
+
 bool TAcctTables::updateDefinition(int seqNo, const QVariantMap& values)
 {
     const QVariantMap current = definition(seqNo);

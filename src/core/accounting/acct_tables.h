@@ -67,6 +67,9 @@ public:
     void setHeader(const QVariantMap& values);
     // Deletes the detail line at position index (0-based, table order), version bumped.
     void deleteDetail(int index);
+    // Replaces the given columns of the detail line at position index (a
+    // column missing from values is emptied), version bumped.
+    void updateDetail(int index, const QStringList& columns, const QVariantMap& values);
     // Changes a definition's values (not SeqNo) and bumps the version; a
     // protected definition is refused (false).
     bool updateDefinition(int seqNo, const QVariantMap& values);

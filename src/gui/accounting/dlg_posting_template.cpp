@@ -3,7 +3,9 @@
 #include "accounting/acct_tables.h"
 #include "app/prompt.h"
 #include "gui/accounting/acct_grid.h"
+#include "gui/forms/form_actions.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -14,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -166,6 +169,82 @@ TdlgPostingTemplate::TdlgPostingTemplate(acct::TAcctTables& tables, acct::Interf
     layout->addLayout(buttons);
     resize(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 70, fontMetrics().height() * 44);
     refreshGrid();
+
+    // A line chosen in the grid is changed in place: it is stored when the
+    // keyboard leaves the editor for the grid or the header, and by "&OK".
+    m_header = header;
+    m_detailGroups = {detail, more};
+    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { loadLine(row); });
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
+        if (row >= 0 && row != previous)
+            loadLine(row);
+    });
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
+        if (!m_headerSlots.contains(it.key()))
+            connect(it.value(), &QComboBox::currentIndexChanged, this, [this] { m_lineChanged = m_lineChanged || !m_loading; });
+    connect(m_amounts, &QListWidget::itemChanged, this, [this] { m_lineChanged = m_lineChanged || !m_loading; });
+    connect(qApp, &QApplication::focusChanged, this, &TdlgPostingTemplate::focusMoved);
+}
+
+QStringList TdlgPostingTemplate::detailColumns() const
+{
+    QStringList columns{QStringLiteral("Amount1")};
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
+        if (!m_headerSlots.contains(it.key()))
+            columns << it.key();
+    return columns;
+}
+
+void TdlgPostingTemplate::loadLine(int row)
+{
+    if (row < 0 || row == m_loadedLine)
+        return;
+    const QList<QStringList> rows = m_tables.exchangeRows(acct::Table::Dtl);
+    if (row >= rows.size())
+        return;
+    const QStringList cols = m_tables.columns(acct::Table::Dtl);
+    const QStringList line = rows[row];
+    m_loading = true;
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
+        if (!m_headerSlots.contains(it.key()))
+            it.value()->setCurrentIndex(qMax(0, it.value()->findData(line.value(int(cols.indexOf(it.key()))).toInt())));
+    const QStringList amounts = line.value(int(cols.indexOf(QStringLiteral("Amount1")))).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    for (int i = 0; i < m_amounts->count(); ++i)
+        m_amounts->item(i)->setCheckState(amounts.contains(m_amounts->item(i)->data(Qt::UserRole).toString()) ? Qt::Checked
+                                                                                                             : Qt::Unchecked);
+    m_loading = false;
+    m_loadedLine = row;
+    m_lineChanged = false;
+}
+
+bool TdlgPostingTemplate::storeLine()
+{
+    if (m_loadedLine < 0 || !m_lineChanged)
+        return true;
+    if (!detailComplete()) {
+        Prompt::current().warning(QStringLiteral("All required fields must be entered."));
+        return false;
+    }
+    m_tables.updateDetail(m_loadedLine, detailColumns(), detailValues());
+    m_lineChanged = false;
+    const int row = m_loadedLine;
+    refreshGrid();
+    const QSignalBlocker quiet(m_grid);
+    m_grid->setCurrentCell(row, 0);
+    return true;
+}
+
+void TdlgPostingTemplate::focusMoved(QWidget* from, QWidget* to)
+{
+    const auto inside = [](QWidget* w, QWidget* group) { return w && group && (w == group || group->isAncestorOf(w)); };
+    const auto inEditor = [&](QWidget* w) {
+        for (QWidget* g : std::as_const(m_detailGroups))
+            if (inside(w, g))
+                return true;
+        return false;
+    };
+    if (m_loadedLine >= 0 && m_lineChanged && inEditor(from) && (inside(to, m_grid) || inside(to, m_header)))
+        formactions::guarded([this] { storeLine(); });
 }
 
 QPushButton* TdlgPostingTemplate::button(const QString& objectName) const
@@ -236,12 +315,24 @@ void TdlgPostingTemplate::addLine()
         return;
     }
     m_tables.appendRow(acct::Table::Dtl, detailValues());
+    // Added as a new line: the line chosen before keeps its stored values.
+    refreshGrid();
+    clearEditor();
+}
+
+void TdlgPostingTemplate::clearEditor()
+{
+    m_loading = true;
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
         if (!m_headerSlots.contains(it.key()))
             it.value()->setCurrentIndex(0);
     for (int i = 0; i < m_amounts->count(); ++i)
         m_amounts->item(i)->setCheckState(Qt::Unchecked);
-    refreshGrid();
+    m_loading = false;
+    m_loadedLine = -1;
+    m_lineChanged = false;
+    const QSignalBlocker quiet(m_grid);
+    m_grid->setCurrentCell(-1, -1);
 }
 
 void TdlgPostingTemplate::deleteLine()
@@ -251,10 +342,13 @@ void TdlgPostingTemplate::deleteLine()
         return;
     m_tables.deleteDetail(row);
     refreshGrid();
+    clearEditor();
 }
 
 void TdlgPostingTemplate::done(int result)
 {
+    if (m_loadedLine >= 0 && m_lineChanged && detailComplete())
+        storeLine();
     if (detailStarted() && !detailComplete()
         && Prompt::current().confirm(QStringLiteral("Required fields have not been entered, continue entering?")))
         return;

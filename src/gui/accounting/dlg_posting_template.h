@@ -34,6 +34,12 @@ public:
 
     void addLine();
     void deleteLine();
+    // The grid's line at row into the editor, to be changed in place.
+    void loadLine(int row);
+    // The editor's changes into the loaded line (after "All required fields
+    // must be entered." when incomplete: false).
+    bool storeLine();
+    int loadedLine() const { return m_loadedLine; }
     void done(int result) override;
 
 private:
@@ -42,6 +48,10 @@ private:
     QVariantMap detailValues() const;
     bool detailComplete() const;
     bool detailStarted() const;
+    QStringList detailColumns() const;
+    // An empty editor for a new line.
+    void clearEditor();
+    void focusMoved(QWidget* from, QWidget* to);
 
     acct::TAcctTables& m_tables;
     acct::Interface m_interface;
@@ -50,6 +60,11 @@ private:
     QHash<QString, QComboBox*> m_boxes;
     QStringList m_headerSlots;
     QStringList m_gridColumns;
+    QWidget* m_header = nullptr;
+    QList<QWidget*> m_detailGroups;
+    int m_loadedLine = -1;      // the grid line the editor shows, -1 for a new line
+    bool m_lineChanged = false; // the editor differs from the loaded line
+    bool m_loading = false;
 };
 
 } // namespace raz

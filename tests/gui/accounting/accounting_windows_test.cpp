@@ -278,6 +278,20 @@ TEST_F(AccountingWindows, TemplateWindowAddsAndDeletesLinesAndKeepsTheHeader)
     window.slotBox(QStringLiteral("Amount2"))->setCurrentIndex(0);
     EXPECT_EQ(window.slotBox(QStringLiteral("Sign2"))->currentIndex(), 0);
 
+    // A line chosen in the grid shows in the editor and is changed in place
+    // when the keyboard goes back to the grid.
+    window.grid()->setCurrentCell(2, 0);
+    EXPECT_EQ(window.loadedLine(), 2);
+    EXPECT_EQ(window.slotBox(QStringLiteral("AccountNo"))->currentText(), QStringLiteral("Receivables 1210"));
+    const qint64 before = tables.version(acct::Table::Dtl);
+    window.slotBox(QStringLiteral("AccountNo"))->setFocus();
+    window.slotBox(QStringLiteral("AccountNo"))->setCurrentText(QStringLiteral("Fees Payable 2350"));
+    window.grid()->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(window.grid()->rowCount(), 3) << "changed, not added";
+    EXPECT_EQ(window.grid()->item(2, 1)->text(), QStringLiteral("Fees Payable 2350"));
+    EXPECT_GT(tables.version(acct::Table::Dtl), before);
+
     prompt.answer(QStringLiteral("Delete selected Detail Line?"), Prompt::Yes);
     window.grid()->setCurrentCell(2, 0);
     window.button(QStringLiteral("btnDelete"))->click();
