@@ -18,3 +18,14 @@ shot websuite
 key Escape
 wait_gone '^Options$'
 wait_main
+# Import (Ctrl+I) at this station first offers the ADP deal recovery; Escape
+# leaves it and the run goes on to the deal files, of which there are none.
+key ctrl+i
+wait_active 'ADP Recover Deal Records'
+shot adp-recover
+key Escape
+wait_gone 'ADP Recover Deal Records'
+wait_active '^raz$'
+expect_text 'No additional file was imported' '^raz$'
+key Return
+wait_main
