@@ -109,9 +109,9 @@ TfraAcctInterface::TfraAcctInterface(acct::Interface which, Services services, Q
     auto* templates = new QGroupBox(QStringLiteral("Posting Templates"), this);
     auto* tRow = new QHBoxLayout(templates);
     auto* which_ = new QButtonGroup(this);
-    auto* definitions = new QRadioButton(QStringLiteral("Posting Definitions"), templates);
+    auto* definitions = new QRadioButton(QStringLiteral("Posting De&finitions"), templates);
     definitions->setObjectName(QStringLiteral("rbDefinitions"));
-    m_template = new QRadioButton(QStringLiteral("Posting Template"), templates);
+    m_template = new QRadioButton(QStringLiteral("Posting Templat&e"), templates);
     m_template->setObjectName(QStringLiteral("rbTemplate"));
     which_->addButton(definitions);
     which_->addButton(m_template);

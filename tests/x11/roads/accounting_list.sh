@@ -32,7 +32,8 @@ shot posting-status
 key Escape
 wait_active 'Accounting List'
 # Tools > Options shows the ADP page (Alt+U) with the settings set up above;
-# Update opens the template window, Escape closes it and then the options.
+# Update opens the template window, then the definitions window; Escape closes
+# each and then the options.
 key ctrl+F4
 wait_main
 key alt+o o
@@ -44,6 +45,12 @@ shot options-adp
 key alt+d
 wait_active 'Define ADP Posting Template'
 shot template
+key Escape
+wait_active '^Options$'
+# Posting Definitions (Alt+F), Update: the definitions window; Escape closes it.
+key alt+f alt+d
+wait_active 'Define Posting Template Definition'
+shot definitions
 key Escape
 wait_active '^Options$'
 key Escape
