@@ -97,10 +97,15 @@ login() {
     wait_window 'Login|Sign'
     # After the splash the window manager sometimes focuses nothing at all; a
     # person then clicks the dialog. The road gives it the focus the same way.
-    if ! poll 5 _active_is 'Login|Sign'; then
-        x11_note "nothing had the focus: the login window is activated"
-        xdotool search --onlyvisible --name 'Login|Sign' windowactivate --sync >/dev/null 2>&1 || true
-    fi
+    local tries=0 id
+    while ! poll 5 _active_is 'Login|Sign' && [ $tries -lt 5 ]; do
+        tries=$((tries + 1))
+        x11_note "nothing had the focus: the login window is clicked ($tries)"
+        id=$(xdotool search --onlyvisible --name 'Login|Sign' 2>/dev/null | head -n1)
+        [ -n "$id" ] || continue
+        xdotool windowactivate "$id" windowfocus "$id" >/dev/null 2>&1 || true
+        xdotool mousemove --window "$id" 20 10 click 1 >/dev/null 2>&1 || true
+    done
     wait_active 'Login|Sign'
     type_text "$user"; key Tab Tab; type_text "$pw"; key Return
     poll "$X11_WAIT" _signed_on || fail "sign-on did not finish"

@@ -174,7 +174,6 @@ TdlgPostingTemplate::TdlgPostingTemplate(acct::TAcctTables& tables, acct::Interf
     // keyboard leaves the editor for the grid or the header, and by "&OK".
     m_header = header;
     m_detailGroups = {detail, more};
-    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { loadLine(row); });
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
         if (row >= 0 && row != previous)
             loadLine(row);

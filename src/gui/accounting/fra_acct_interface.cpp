@@ -171,11 +171,17 @@ QPushButton* TfraAcctInterface::button(const QString& objectName) const
     return findChild<QPushButton*>(objectName);
 }
 
-void TfraAcctInterface::load()
+acct::TAcctTables TfraAcctInterface::openTables() const
 {
     acct::TAcctTables tables = acct::TAcctTables::forActiveCompany();
     tables.setActiveInterface(m_which);
     tables.OpenTables();
+    return tables;
+}
+
+void TfraAcctInterface::load()
+{
+    acct::TAcctTables tables = openTables();
     for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
         it.value()->setText(tables.setting(table(), it.key()));
     if (m_masked) {
@@ -196,9 +202,7 @@ void TfraAcctInterface::save()
 {
     if (!m_loaded)
         return;
-    acct::TAcctTables tables = acct::TAcctTables::forActiveCompany();
-    tables.setActiveInterface(m_which);
-    tables.OpenTables();
+    acct::TAcctTables tables = openTables();
     QList<QPair<QString, QVariant>> changed;
     for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it) {
         QString value = it.value()->text().trimmed();
@@ -222,9 +226,7 @@ void TfraAcctInterface::save()
 void TfraAcctInterface::update()
 {
     save();
-    acct::TAcctTables tables = acct::TAcctTables::forActiveCompany();
-    tables.setActiveInterface(m_which);
-    tables.OpenTables();
+    acct::TAcctTables tables = openTables();
     if (m_template->isChecked()) {
         TdlgPostingTemplate dialog(tables, m_which, this);
         dialog.exec();

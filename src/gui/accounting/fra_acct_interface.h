@@ -14,6 +14,9 @@ class QRadioButton;
 namespace raz {
 
 class TMaskedFields;
+namespace acct {
+class TAcctTables;
+}
 
 // The options window's page of one accounting interface ("ADP Acco&unting"
 // or "R&&R Account&ing"): the interface's settings row of the active company,
@@ -53,6 +56,8 @@ protected:
 
 private:
     acct::Table table() const { return m_which == acct::Interface::Adp ? acct::Table::Adp : acct::Table::Rr; }
+    // The active company's accounting tables, as this page's interface, opened.
+    acct::TAcctTables openTables() const;
     QRadioButton* radio(QButtonGroup* group, const QString& text, const QString& value);
 
     acct::Interface m_which;

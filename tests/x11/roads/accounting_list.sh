@@ -1,8 +1,8 @@
 # The Accounting List of a company with the ADP interface set up (no DMS
 # listening): Transactions > Accounting List opens it; New (Alt+N) asks the
 # accounting date, Escape cancels the request; New again, OK (Alt+O) and Yes post the
-# day, which ends as "MOX Connection Failure" in the list; Display (Alt+Y)
-# previews it.
+# day (the interface dialog closed with Escape), which ends as "MOX Connection
+# Failure" in the list; Display (Alt+Y) previews it.
 echo dmspw | "$build/bin/raz-cli" acct setup --data-root "$X11_OUT/data" --cmf DEMO01 --adp 127.0.0.1:9 \
     --dms-user ACCT1 >"$X11_OUT/acct.out" 2>&1 || fail "raz-cli acct setup: $(cat "$X11_OUT/acct.out")"
 login
@@ -22,7 +22,7 @@ wait_window 'ADP Accounting Interface'
 wait_active '^raz$'
 key Return
 wait_active 'ADP Accounting Interface'
-key Return
+key Escape
 wait_gone 'ADP Accounting Interface'
 expect_text 'MOX Connection Failure'
 # Display (Alt+Y) previews the day's posting status; Escape closes the preview.
