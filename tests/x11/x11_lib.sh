@@ -20,6 +20,15 @@ fail() {
     if [ -n "${RAZ_PID:-}" ] && ! kill -0 "$RAZ_PID" 2>/dev/null; then
         wait "$RAZ_PID" 2>/dev/null; x11_note "raz is not running (exit status $?)"
     fi
+    if [ -n "${WM_PID:-}" ] && ! kill -0 "$WM_PID" 2>/dev/null; then
+        wait "$WM_PID" 2>/dev/null; x11_note "openbox is not running (exit status $?)"
+    fi
+    [ -s "$X11_OUT/openbox.log" ] && { x11_note "openbox log:"; tail -n 10 "$X11_OUT/openbox.log" >&2; }
+    x11_note "focus: $(xdotool getwindowfocus getwindowname 2>&1 | head -n1)"
+    if [ -n "${RAZ_PID:-}" ] && command -v gdb >/dev/null; then
+        timeout 30 gdb -p "$RAZ_PID" -batch -ex 'thread apply 1 bt 25' >"$X11_OUT/raz-stack.txt" 2>&1
+        x11_note "raz main thread:"; grep -E '^#' "$X11_OUT/raz-stack.txt" | head -n 25 >&2
+    fi
     x11_note "raz stderr (last lines):"; tail -n 20 "$X11_OUT/raz.err" >&2 2>/dev/null || true
     x11_note "screenshot and logs: $X11_OUT"
     exit 1
@@ -30,7 +39,9 @@ windows() {
     xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | grep -v '^Qt Selection' | sort -u
 }
 
-active_title() { xdotool getactivewindow getwindowname 2>/dev/null; }
+# The window manager's active window; without one (openbox gone), the window
+# that has the X input focus.
+active_title() { xdotool getactivewindow getwindowname 2>/dev/null || xdotool getwindowfocus getwindowname 2>/dev/null; }
 
 # poll SECONDS COMMAND...: run COMMAND every 0.1 s until it succeeds or time runs out.
 poll() {
@@ -52,7 +63,31 @@ wait_window() { poll "${2:-$X11_WAIT}" _has_window "$1" || fail "no window title
 wait_gone() { poll "${2:-$X11_WAIT}" _not_window "$1" || fail "window /$1/ is still shown"; assert_alive; }
 _not_window() { ! _has_window "$1"; }
 # wait_active REGEX: the window with the keyboard focus has a title matching REGEX.
-wait_active() { poll "${2:-$X11_WAIT}" _active_is "$1" || fail "the active window is '$(active_title)', not /$1/"; assert_alive; }
+# When the window manager has gone, it is started again (noted) and the window is
+# activated once more, as a person would click it.
+wait_active() {
+    poll "${2:-$X11_WAIT}" _active_or_no_wm "$1" && _active_is "$1" && { assert_alive; return 0; }
+    if wm_revive; then
+        _activate "$1"
+        poll "${2:-$X11_WAIT}" _active_is "$1" && { assert_alive; return 0; }
+    fi
+    fail "the active window is '$(active_title)', not /$1/"
+}
+_active_or_no_wm() { _active_is "$1" || { [ -n "${WM_PID:-}" ] && ! kill -0 "$WM_PID" 2>/dev/null; }; }
+_activate() {
+    local id
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+    [ -n "$id" ] || return 1
+    xdotool windowactivate "$id" windowfocus "$id" >/dev/null 2>&1 || true
+}
+# wm_revive: true when openbox had ended and has been started again.
+wm_revive() {
+    [ -n "${WM_PID:-}" ] && ! kill -0 "$WM_PID" 2>/dev/null || return 1
+    wait "$WM_PID" 2>/dev/null; x11_note "openbox had ended (exit status $?): started again"
+    openbox >>"$X11_OUT/openbox.log" 2>&1 & WM_PID=$!
+    poll 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window'
+    return 0
+}
 
 # key KEY...: real key presses to the focused window (xdotool key names: Tab, Escape, alt+n, ctrl+s ...).
 key() { assert_alive; xdotool key --delay "$X11_KEY_DELAY" "$@"; }
@@ -101,6 +136,7 @@ login() {
     while ! poll 5 _active_is 'Login|Sign' && [ $tries -lt 5 ]; do
         tries=$((tries + 1))
         x11_note "nothing had the focus: the login window is clicked ($tries)"
+        wm_revive || true
         id=$(xdotool search --onlyvisible --name 'Login|Sign' 2>/dev/null | head -n1)
         [ -n "$id" ] || continue
         xdotool windowactivate "$id" windowfocus "$id" >/dev/null 2>&1 || true
