@@ -21,7 +21,7 @@
 #include "gui/forms/sql_grid.h"
 #include "gui/transactions/transaction_module.h"
 #include "maintenance/dm_ddv.h"
-#include "gui/app/shell_fixture.h"
+#include "gui/app/desktop_fixture.h"
 #include "gui/transactions/keying.h"
 #include "support/cli_process.h"
 #include "support/scripted_prompt.h"
@@ -55,65 +55,9 @@ using raz::test::type;
 
 namespace {
 
-class ClerkRoad : public test::SuiteTestHost<test::ShellFixture> {
+class ClerkRoad : public test::DesktopFixture {
 protected:
-    void SetUp() override
-    {
-        const test::CliResult demo =
-            test::runCli(QStringLiteral(RAZ_BIN_DIR "/raz-cli"),
-                         {QStringLiteral("demo"), QStringLiteral("--port"), QString::number(s_host->port()),
-                          QStringLiteral("--certificate"), s_host->certificatePath()},
-                         root.file(QStringLiteral("data")));
-        ASSERT_EQ(demo.exitCode, 0) << demo.err.toStdString();
-        ZAZAVizavidivav::create({root.file(QStringLiteral("data")), QStringLiteral(RAZ_BIN_DIR "/raz")});
-        startCore();
-        companies = std::make_unique<TCompanyDirectory>();
-        session = std::make_unique<TDesktopSession>(*companies);
-    }
-    void TearDown() override
-    {
-        session.reset();
-        companies.reset();
-        TCompany::reset();
-        TDatabase::shutdown();
-        ShellFixture::TearDown();
-    }
-
-    // Lets events run until the condition holds (at most five seconds).
-    static bool waitFor(const std::function<bool()>& condition)
-    {
-        for (int i = 0; i < 500 && !condition(); ++i)
-            QTest::qWait(10);
-        return condition();
-    }
-    template <class T>
-    static T* child(QWidget* w, const QString& name)
-    {
-        T* c = w->findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name.toStdString();
-        return c;
-    }
-    // Signs on as the demo clerk through the login dialog.
-    bool signOn()
-    {
-        onNextModal([](QWidget* login) {
-            QTest::keyClicks(child<QLineEdit>(login, QStringLiteral("edtUserID")), QStringLiteral("clerk1"));
-            QTest::keyClicks(child<QLineEdit>(login, QStringLiteral("edtPassword")), QStringLiteral("train1"));
-            QTest::mouseClick(child<QPushButton>(login, QStringLiteral("btnLogon")), Qt::LeftButton);
-            onNextModal(
-                [](QWidget* preference) {
-                    if (auto* contact = preference->findChild<QLineEdit*>(QStringLiteral("edtContact")))
-                        QTest::keyClicks(contact, QStringLiteral("clerk@example.org"));
-                    QMetaObject::invokeMethod(preference, "accept");
-                },
-                login);
-        });
-        return session->start();
-    }
     void showPage(TfrmReguEntry* w, const char* page) { w->pages()->setCurrentWidget(w->control(QString::fromLatin1(page))); }
-
-    std::unique_ptr<TCompanyDirectory> companies;
-    std::unique_ptr<TDesktopSession> session;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "host/transmission_dialogs.h"
 #include "transactions/customer_search.h"
 #include "transactions/dm_process.h"
+#include "transactions/engine_switch.h"
 #include "transactions/host_requests.h"
 #include "transactions/transfer_inquiry_result.h"
 #include "validation/cdv.h"
@@ -83,22 +84,8 @@ void THostModule::run(const std::function<void(TTransmission&)>& body)
     TCustomerSearch customers(*m_host, settings, m_chooser);
     t.setCustomerLookup(&customers);
     t.setTransferHook([this](const QString& reference) { return TTransferInquiryResult::Run(m_process, reference); });
-    // The engines rest while the run writes into the records; each comes back
-    // as it was (an engine a window had switched off stays off).
-    QList<QPair<TCDV*, bool>> engines;
-    t.setEngineSwitch([&](bool on) {
-        if (!on) {
-            engines.clear();
-            for (TCDV* e : {&m_process.ddvRegT(), &m_process.ddvInq()}) {
-                engines << qMakePair(e, e->Active());
-                e->setActive(false);
-            }
-        } else {
-            for (const auto& [e, was] : std::as_const(engines))
-                e->setActive(was);
-            engines.clear();
-        }
-    });
+    // The engines rest while the run writes into the records.
+    t.setEngineSwitch(engineSwitch(m_process));
     body(t);
 }
 

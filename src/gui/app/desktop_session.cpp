@@ -21,6 +21,7 @@
 #include "gui/transactions/customer_search_dialog.h"
 #include "gui/transactions/desktop_transmission_dialogs.h"
 #include "gui/transactions/transaction_module.h"
+#include "gui/upkeep/upkeep_module.h"
 #include "host/cache_values.h"
 #include "host/host_link.h"
 #include "imports/dm_import.h"
@@ -125,6 +126,9 @@ TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* par
     m_imports->setAutomatic(app().project().UseSystemTray);
     m_accounting = std::make_unique<TAccountingModule>(*m_link, m_transactions->gateway());
     m_accounting->attach(*m_hub, *m_imports);
+    // Backup, restore, rebuild, recovery and the overnight run.
+    m_upkeep = std::make_unique<TUpkeepModule>(window, *m_transactions, link, *m_ddv);
+    m_upkeep->attach(*m_hub, login);
 }
 
 TDesktopSession::~TDesktopSession()
@@ -133,6 +137,7 @@ TDesktopSession::~TDesktopSession()
     // the modules; then the modules in the reverse order of their creation.
     m_window.reset();
     TTransactionListHooks::instance().importRun = {};
+    m_upkeep.reset();
     m_accounting.reset();
     m_imports.reset();
     m_hub.reset();

@@ -19,6 +19,7 @@ class TTransactionModule;
 class TDesktopTransmissionDialogs;
 class TDesktopImportDialogs;
 class TdmdImport;
+class TUpkeepModule;
 
 // The desktop client once the dictionary module is up: the host link with its
 // windows and the data modules in their order (the maintenance module with its
@@ -40,6 +41,7 @@ public:
     TTransactionModule& transactions() { return *m_transactions; }
     TdmDDV& ddv() { return *m_ddv; }
     TdmdImport& imports() { return *m_imports; }
+    TUpkeepModule& upkeep() { return *m_upkeep; }
 
     // The maker's inventory program, when the company uses it (CompS1 "D").
     void launchInventory();
@@ -58,6 +60,7 @@ private:
     std::unique_ptr<TDesktopImportDialogs> m_importDialogs;
     std::unique_ptr<TdmdImport> m_imports;
     std::unique_ptr<TAccountingModule> m_accounting;
+    std::unique_ptr<TUpkeepModule> m_upkeep;
     std::unique_ptr<TfrmParent> m_window;
 };
 
