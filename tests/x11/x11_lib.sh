@@ -128,6 +128,21 @@ refuse_text() {
 
 # login [USER [PASSWORD]]: sign on at the login dialog and answer the first-run verification.
 login() {
+    login_submit "$@"
+    poll "$X11_WAIT" _signed_on || fail "sign-on did not finish"
+    answer_verification
+    wait_main
+}
+# answer_verification: the first sign-on's "Verification Method" question, when it shows.
+answer_verification() {
+    if _has_window 'Verification Method'; then
+        wait_active 'Verification Method'
+        key alt+a; type_text clerk@example.org; key Return
+        wait_gone 'Verification Method'
+    fi
+}
+# login_submit [USER [PASSWORD]]: the login dialog filled in and sent; nothing awaited.
+login_submit() {
     local user=${1:-CLERK1} pw=${2:-train1}
     wait_window 'Login|Sign'
     # After the splash the window manager sometimes focuses nothing at all; a
@@ -144,13 +159,6 @@ login() {
     done
     wait_active 'Login|Sign'
     type_text "$user"; key Tab Tab; type_text "$pw"; key Return
-    poll "$X11_WAIT" _signed_on || fail "sign-on did not finish"
-    if _has_window 'Verification Method'; then
-        wait_active 'Verification Method'
-        key alt+a; type_text clerk@example.org; key Return
-        wait_gone 'Verification Method'
-    fi
-    wait_main
 }
 _signed_on() { _has_window 'Verification Method' || _main_ready; }
 _main_ready() { ! _has_window 'Login' && _active_is "$X11_MAIN_TITLE"; }

@@ -1,6 +1,7 @@
 #include "gui/upkeep/upkeep_module.h"
 
 #include "app/company.h"
+#include "app/log_file.h"
 #include "app/login_logic.h"
 #include "app/prompt.h"
 #include "app/support_code.h"
@@ -17,6 +18,7 @@
 #include "transactions/dm_process.h"
 #include "transactions/engine_switch.h"
 #include "upkeep/backup.h"
+#include "upkeep/mox_data_updater.h"
 #include "upkeep/overnight_hooks.h"
 #include "upkeep/recovery.h"
 #include "upkeep/repair_run.h"
@@ -69,6 +71,7 @@ void TUpkeepModule::attach(TdmdHub& hub, TLoginLogic& login)
     hs.recover = [this] { recover(); };
     m_window.services().overnightRun = [this] { runOvernight(); };
     login.steps().overnight = [this] { runOvernight(); };
+    login.steps().dataFileUpdate = [this] { updateDataFiles(true); };
 }
 
 QString TUpkeepModule::backupFolder() const
@@ -201,6 +204,18 @@ bool TUpkeepModule::runOvernight()
             m_terminate();
     }
     return ok;
+}
+
+bool TUpkeepModule::updateDataFiles(bool all)
+{
+    BusyCursor busy;
+    TLogFile log(QStringLiteral("Overnight Log"), QStringLiteral("OvrNight.Log"));
+    log.setLogFileRoot(app().LogsPath());
+    log.setAppVersion(app().VersionText());
+    TMoxDataUpdater updater(m_link, log);
+    updater.setOverrideFileDateTimeComparison(all);
+    updater.setCompanyType(company().TypeNumber());
+    return updater.Execute();
 }
 
 } // namespace raz

@@ -27,7 +27,8 @@ public:
 
     TUpkeepModule(TfrmParent& window, TTransactionModule& transactions, THostLink& link, TdmDDV& ddv);
 
-    // Fills the hub's upkeep services, the window's overnight service and the sign-on's overnight step.
+    // Fills the hub's upkeep services, the window's overnight service and the
+    // sign-on's steps (the first sign-on's data-file update, the overnight run when due).
     void attach(TdmdHub& hub, TLoginLogic& login);
 
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
@@ -44,6 +45,8 @@ public:
     void recover(const QStringList& handedOver = {});
     // The overnight run now; true when it ran and succeeded.
     bool runOvernight();
+    // The data files from the maker's file server (all of them: the first sign-on).
+    bool updateDataFiles(bool all);
 
     // What the windows call to reach the host (the windows' own tests use them too).
     TfrmRecover::Transmit recoverTransmit();

@@ -218,6 +218,13 @@ TEST_F(UpkeepActions, BackupAndRestoreThroughTheMainWindowsActions)
     EXPECT_TRUE(caption.isEmpty());
 }
 
+TEST_F(UpkeepActions, TheFirstSignOnFetchesTheDataFilesOnce)
+{
+    const QString log = fileText(app().LogsPath() + QStringLiteral("OvrNight.Log"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Installed new ZURCustomers table"))) << log.toStdString();
+    EXPECT_EQ(app().LoginValue(), QStringLiteral("1"));
+}
+
 TEST_F(UpkeepActions, RebuildSaysHowItWent)
 {
     session->hub().execute(QStringLiteral("actRebuildAll"));
