@@ -5,12 +5,16 @@
 
 #include "transmission_fixture.h"
 
+#include "host/dm_host.h"
 #include "host/recovery_list.h"
+#include "host/transmission_settings.h"
 #include "support/cli_process.h"
 #include "host/send_report.h"
 #include "transactions/dm_process.h"
 #include "transactions/host_module.h"
+#include "transactions/engine_switch.h"
 #include "transactions/standalone_process.h"
+#include "upkeep/recovery.h"
 #include "validation/cdv.h"
 #include "validation/cdv_table.h"
 
@@ -265,6 +269,44 @@ TEST_F(IntegrityTest, ALostReplyPutsTheControlOnTheRecoveryListAndItIsNeverSentA
     EXPECT_EQ(again.results.at(0).outcome, Outcome::ToRecover);
     EXPECT_TRUE(again.messages.join('|').contains(QStringLiteral("is on the recovery list"))) << again.messages.join('|').toStdString();
     EXPECT_NE(value(control, "TransactionStatus"), QStringLiteral("T"));
+}
+
+TEST_F(IntegrityTest, ALostReplyRecoveredEndsCompletedWithTheHostsNumbersAndFeesNotAsADuplicate)
+{
+    const QString control = nextControl("IR");
+    key(control, QStringLiteral("N"), clerkValues());
+    host().setSetting(QStringLiteral("drop_reply"), control);
+    ASSERT_EQ(send({control}).results.at(0).outcome, Outcome::ReplyLost);
+    host().setSetting(QStringLiteral("drop_reply"), QString());
+    ASSERT_NE(value(control, "TransactionStatus"), QStringLiteral("T"));
+
+    // The recovery asks before it replaces the record the clerk keyed.
+    prompt.answer(TRecovery::replaceQuestion(control), Prompt::Yes);
+    TRecoveryList list = TRecoveryList::active();
+    ASSERT_EQ(list.controls(), QStringList{control});
+    ASSERT_EQ(module->host().Open(QString::fromLatin1(Cmf), TdmHost::TransactionMode, user), 0);
+    TRecovery recovery(module->host(), TransmissionSettings::fromApplication(), tbl(), &p().tblInquiry(),
+                       {engineSwitch(p()), {}, {}, {}});
+    recovery.RecoverAll(list, true);
+    module->host().Close();
+    EXPECT_EQ(list.status(control), TRecoveryList::Successful) << list.status(control).toStdString();
+    EXPECT_TRUE(prompt.saw(TRecovery::replaceQuestion(control)));
+    list.save();
+    EXPECT_FALSE(QFileInfo::exists(list.path())) << "nothing is left to recover";
+
+    // Completed with what the host recorded, in the one row the clerk keyed.
+    EXPECT_EQ(value(control, "TransactionStatus"), QStringLiteral("T"));
+    EXPECT_EQ(value(control, "MOXL1"), QStringLiteral("Completed"));
+    EXPECT_FALSE(value(control, "Plate").isEmpty());
+    EXPECT_FALSE(value(control, "TradeTitle").isEmpty());
+    EXPECT_GT(value(control, "Fee4").toDouble(), 0.0);
+    const QString record = hostRecord(control);
+    EXPECT_TRUE(record.contains(QStringLiteral("Plate=") + value(control, "Plate"))) << record.toStdString();
+    int rows = 0;
+    for (tbl().first(); !tbl().eof(); tbl().next())
+        rows += tbl().fieldByName(QStringLiteral("Control"))->asString() == control ? 1 : 0;
+    EXPECT_EQ(rows, 1);
+    prompt.clear();
 }
 
 TEST_F(IntegrityTest, AFeeQuoteThatTheHostRefusesIsStillAnAnswer)
