@@ -85,5 +85,39 @@ TEST_F(UpkeepCliTest, KillingABackupOrARepairLeavesASoundDataRoot)
     expectSoundDatabases();
 }
 
+TEST_F(UpkeepCliTest, KillingARestoreLeavesTheTablesAsTheyWereOrAsArchived)
+{
+    addRegistrations(companyId, 40000);
+    const QString out = appRoot->path() + QStringLiteral("/b/whole.zip");
+    const CliResult b = cli({QStringLiteral("backup"), QStringLiteral("--cmf"), QStringLiteral("DEMO01"), QStringLiteral("--out"), out});
+    ASSERT_EQ(b.exitCode, 0) << b.err.toStdString();
+    addRegistrations(companyId, 500, QStringLiteral("S"), 50001); // rows the archive does not hold
+    const QString code = supportCode(TSupportPassword::projectKey().toUtf8(), Clock::today(), QStringLiteral("CLERK1"));
+    const QStringList restore = {QStringLiteral("restore"), QStringLiteral("--cmf"), QStringLiteral("DEMO01"),
+                                 QStringLiteral("--user"), QStringLiteral("CLERK1"), out};
+    {
+        QProcess p;
+        p.setProgram(QStringLiteral(RAZ_BIN_DIR "/raz-cli"));
+        p.setArguments(QStringList(restore) << QStringLiteral("--data-root") << appRoot->path());
+        p.start();
+        ASSERT_TRUE(p.waitForStarted());
+        p.write((code + QLatin1Char('\n')).toLatin1());
+        p.closeWriteChannel();
+        while (!p.canReadLine() && p.state() == QProcess::Running)
+            p.waitForReadyRead(1000);
+        p.kill();
+        p.waitForFinished();
+    }
+    expectSoundDatabases();
+    // All or nothing: the live rows or the archived ones, never a mixture.
+    const qint64 rows = count(companyId);
+    EXPECT_TRUE(rows == 40500 || rows == 40000) << rows;
+
+    const CliResult again = cli(restore, (code + QLatin1Char('\n')).toLatin1());
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(count(companyId), 40000);
+    expectSoundDatabases();
+}
+
 } // namespace
 } // namespace raz::test
