@@ -332,7 +332,12 @@ QStringList RegistrationDesk::check(const HostContext& ctx, const HostRequest& r
         if (kind == QLatin1String("N") && (!parseMoney(r.value(QStringLiteral("Cost")), &cost) || cost <= 0))
             p << QStringLiteral("PURCHASE PRICE REQUIRED FOR A NEW VEHICLE");
     }
-    if (among(kind, {"T", "TR"}) && r.value(QStringLiteral("PlateReserved")).isEmpty())
+    // A transfer keeps the customer's plate, keyed as the plate (or as the
+    // previous plate); a transfer with a replacement names the plate it replaces.
+    if (kind == QLatin1String("T") && r.value(QStringLiteral("Plate")).isEmpty()
+        && r.value(QStringLiteral("PlateReserved")).isEmpty())
+        p << QStringLiteral("PLATE TO TRANSFER REQUIRED");
+    if (kind == QLatin1String("TR") && r.value(QStringLiteral("PlateReserved")).isEmpty())
         p << QStringLiteral("PLATE TO TRANSFER REQUIRED");
     if (kind == QLatin1String("D")) {
         const QString plate = r.value(QStringLiteral("Plate")).isEmpty() ? r.upper(QStringLiteral("PlateReserved"))

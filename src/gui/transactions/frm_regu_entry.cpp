@@ -880,7 +880,7 @@ void TfrmReguEntry::partyGroupLeft(Party party)
         const QString question = QStringLiteral(
             "YOU ARE ATTEMPTING TO ADD A LIENHOLDER TO THE INDIANA BMV SYSTEM THAT DOES NOT MATCH THE CURRENT LIENHOLDER "
             "TABLE. IF YOU ARE SURE YOU WANT TO DO THIS, CLICK \"YES\". CLICKING ON \"NO\" WILL INVALIDATE THE LIENHOLDER "
-            "ENTERED AND YOU WILL NEEDTO SELECT THE APPROPRIATE LIENHOLDER FROM THE CURRENT TABLE.");
+            "ENTERED AND YOU WILL NEED TO SELECT THE APPROPRIATE LIENHOLDER FROM THE CURRENT TABLE.");
         if (Prompt::current().ask(Prompt::Kind::Question, question, Prompt::Yes | Prompt::No, Prompt::No) == Prompt::Yes) {
             const int id = db.scalar(QStringLiteral("SELECT coalesce(max(Id), 0) + 1 FROM ") + lien).toInt();
             db.exec(QStringLiteral("INSERT INTO ") + lien

@@ -309,6 +309,40 @@ TEST_F(IntegrityTest, ALostReplyRecoveredEndsCompletedWithTheHostsNumbersAndFees
     prompt.clear();
 }
 
+// Each title kind keyed as a clerk keys it: what the client calls "Ready to
+// Send" is what the host accepts.
+TEST_F(IntegrityTest, EachTitleKindThatIsReadyToSendIsAccepted)
+{
+    struct Case {
+        const char* kind;
+        Values values;
+    };
+    // What the entry window asks beyond the host's minimum (as the clerk's road keys it).
+    Values ready = clerkValues();
+    for (const auto& [f, v] : Values{{"TradeYear", "1"}, {"EmisStationNum", "BLK"}, {"VehOdom", "12"},
+                                     {"OwnDwellZIP", "CENTER"}, {"LienNames", "0"}, {"InsCo", "STATE FARM"},
+                                     {"InsPolicy", "P12345"}, {"SafetyInspCode", "49"}, {"RepPlateType", "49"}})
+        ready = with(ready, f, v);
+    const Values used = with(with(ready, QStringLiteral("VehicleStatus"), QStringLiteral("U")),
+                             QStringLiteral("LienA2MiddleName"), QStringLiteral("1200345678"));
+    const QList<Case> cases = {
+        {"N", ready},
+        {"T", with(ready, QStringLiteral("Plate"), QStringLiteral("312KLM"))},
+        {"TR", with(ready, QStringLiteral("PlateReserved"), QStringLiteral("312KLM"))},
+        {"W", with(used, QStringLiteral("VehCylinders"), QStringLiteral("IN"))},
+        {"WR", with(with(used, QStringLiteral("VehCylinders"), QStringLiteral("IN")), QStringLiteral("PlateReserved"),
+                    QStringLiteral("118RTY"))},
+    };
+    for (const Case& c : cases) {
+        const QString control = nextControl(QByteArray(c.kind).leftJustified(2, 'K').constData());
+        key(control, QString::fromLatin1(c.kind), c.values);
+        ASSERT_EQ(value(control, "TransactionStatus"), QStringLiteral("R"))
+            << c.kind << ": " << p().ddvRegT().errors().join(QLatin1Char('|')).toStdString();
+        const TSendReport report = send({control});
+        EXPECT_EQ(report.accepted(), QStringList{control}) << c.kind << ": " << report.messages.join('|').toStdString();
+    }
+}
+
 TEST_F(IntegrityTest, AFeeQuoteThatTheHostRefusesIsStillAnAnswer)
 {
     const QString control = nextControl("IQ");
