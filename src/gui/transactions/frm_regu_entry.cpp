@@ -16,6 +16,7 @@
 #include "gui/controls/cdv_db_combo_box.h"
 #include "gui/controls/cdv_db_combo_edit.h"
 #include "gui/controls/cdv_db_edit.h"
+#include "gui/controls/cjv_db_date_picker_edit.h"
 #include "gui/controls/cdv_page_control.h"
 #include "gui/controls/cdv_tab_sheet.h"
 #include "gui/forms/form_actions.h"
@@ -550,12 +551,36 @@ void TfrmReguEntry::changeEvent(QEvent* event)
 
 // ---------------------------------------------------------------- handlers
 
+namespace {
+// Writes the box being left into the record. False when the record refuses
+// its value: the box says so itself, once, and keeps the focus, so the
+// handlers of leaving it do not run (nor say it a second time).
+bool leftBoxWritten(QLineEdit* box)
+{
+    TFieldDataLink* link = nullptr;
+    if (auto* c = dynamic_cast<TCDVDataControl*>(box))
+        link = &c->dataLink();
+    else if (auto* d = qobject_cast<TcjvDBDatePickerEdit*>(box))
+        link = &d->dataLink();
+    if (!link || !link->modified())
+        return true;
+    try {
+        link->updateRecord();
+        return true;
+    } catch (const RazError&) {
+        return false;
+    }
+}
+} // namespace
+
 void TfrmReguEntry::wireHandlers()
 {
     auto edit = [this](const char* name) { return control<QLineEdit>(QString::fromLatin1(name)); };
     auto leave = [this, edit](const char* name, auto handler) {
         if (QLineEdit* e = edit(name))
-            connect(e, &QLineEdit::editingFinished, this, [this, handler] {
+            connect(e, &QLineEdit::editingFinished, this, [this, e, handler] {
+                if (!leftBoxWritten(e))
+                    return;
                 formactions::guarded([this, handler] {
                     writeControls();
                     handler();
@@ -594,7 +619,9 @@ void TfrmReguEntry::wireHandlers()
                 runSection(QStringLiteral("READONLYLIEN%1FIELDSF").arg(lien));
             });
         });
-        connect(id, &QLineEdit::editingFinished, this, [this, lien] {
+        connect(id, &QLineEdit::editingFinished, this, [this, id, lien] {
+            if (!leftBoxWritten(id))
+                return;
             formactions::guarded([this, lien] {
                 writeControls();
                 lienLookupLeft(lien);

@@ -1,3 +1,4 @@
+#include "app/clock.h"
 #include "entry_fixture.h"
 
 #include "app/raz_error.h"
@@ -305,4 +306,47 @@ TEST_F(ReguEntryTest, TheDocumentsPageLoadsItsControlAndSubmitWaitsForSavedImage
     EXPECT_FALSE(save->isEnabled());
     EXPECT_TRUE(save->toolTip().contains(QStringLiteral("cannot be reached"))) << save->toolTip().toStdString();
     EXPECT_FALSE(submit->isEnabled());
+}
+
+// A value the column cannot hold is said once, in one message; the box takes
+// the focus back with the typed text, the record keeps what it had, and
+// Escape gives the box the record's value again, after which it is left in
+// silence. A mistyped date likewise, with no lienholder question on the way.
+TEST_F(ReguEntryTest, AnUnconvertibleValueIsSaidOnceAndEscapeTakesItBack)
+{
+    open(QStringLiteral("Q9"), QStringLiteral("N"),
+         {{"Cost", "100"}, {"NotaryDate", Clock::today().addDays(-1).toString(QStringLiteral("MM/dd/yyyy"))}});
+    window->pages()->setCurrentWidget(w("tsSales"));
+    struct Case {
+        const char* box;
+        const char* column;
+        QString typed;
+        QString said;
+    };
+    const QList<Case> cases = {
+        {"edtCost", "Cost", QStringLiteral("ABC"), QStringLiteral("'ABC' is not a valid floating point value")},
+        {"edtNotaryDate", "NotaryDate", QStringLiteral("13452026"), QStringLiteral("'13/45/2026' is not a valid date")},
+    };
+    for (const Case& c : cases) {
+        const QString before = field(c.column);
+        QWidget* box = w(c.box);
+        QApplication::processEvents();
+        box->setFocus();
+        QApplication::processEvents();
+        if (auto* e = qobject_cast<QLineEdit*>(box))
+            e->selectAll();
+        prompt.clear();
+        QTest::keyClicks(box, c.typed);
+        w("edtRepDecal")->setFocus(); // the clerk clicks into another box
+        QApplication::processEvents();
+        EXPECT_EQ(prompt.texts(), QStringList{c.said}) << c.box << ": " << prompt.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), box) << c.box << " does not have the focus back";
+        EXPECT_EQ(field(c.column), before) << c.box;
+        prompt.clear();
+        QTest::keyClick(box, Qt::Key_Escape);
+        w("edtRepDecal")->setFocus();
+        QApplication::processEvents();
+        EXPECT_TRUE(prompt.texts().isEmpty()) << c.box << ": " << prompt.texts().join('\n').toStdString();
+        EXPECT_EQ(field(c.column), before) << c.box;
+    }
 }
