@@ -26,6 +26,7 @@ TCDVDBComboBox::TCDVDBComboBox(QWidget* parent) : QComboBox(parent), TCDVDataCon
     connect(&dataLink(), &TFieldDataLink::stateChanged, this, &TCDVDBComboBox::showField);
     connect(this, &QComboBox::activated, this, &TCDVDBComboBox::chosen);
     dataLink().setOnUpdateData([this](TField& f) { f.setText(currentCode()); });
+    view()->installEventFilter(this);
 }
 
 void TCDVDBComboBox::setCDVComboType(TCDVComboType type)
@@ -256,11 +257,7 @@ void TCDVDBComboBox::keyPressEvent(QKeyEvent* event)
     }
     event->accept();
     const QString wanted = m_prefix + typed;
-    const bool byCode = m_type == TCDVComboType::cbtShowCode;
-    int found = -1;
-    for (int i = 0; i < m_order.size() && found < 0; ++i)
-        if ((byCode ? codeAt(i) : descriptionAt(i)).startsWith(wanted, Qt::CaseInsensitive))
-            found = i;
+    const int found = rowStartingWith(wanted);
     if (found >= 0) {
         m_prefix = wanted;
         setCurrentIndex(found);
@@ -297,13 +294,63 @@ void TCDVDBComboBox::showPopup()
     }
     if (m_droppedWidth > 0)
         view()->setMinimumWidth(m_droppedWidth);
+    m_prefix.clear();
     QComboBox::showPopup();
+    // The open list shows where it stands: the box's value, or the first row,
+    // so the first Down goes to the row after the one highlighted.
+    if (count() > 0)
+        setListRow(currentIndex() >= 0 ? currentIndex() : 0);
 }
 
 void TCDVDBComboBox::hidePopup()
 {
     m_prefix.clear();
     QComboBox::hidePopup();
+}
+
+int TCDVDBComboBox::rowStartingWith(const QString& text) const
+{
+    const bool byCode = m_type == TCDVComboType::cbtShowCode;
+    for (int i = 0; i < m_order.size(); ++i)
+        if ((byCode ? codeAt(i) : descriptionAt(i)).startsWith(text, Qt::CaseInsensitive))
+            return i;
+    return -1;
+}
+
+void TCDVDBComboBox::setListRow(int row)
+{
+    const QModelIndex index = model()->index(row, modelColumn(), rootModelIndex());
+    if (!index.isValid())
+        return;
+    view()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    view()->scrollTo(index);
+}
+
+bool TCDVDBComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != view() || event->type() != QEvent::KeyPress || !ownerDrawn())
+        return QComboBox::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QString typed = key->text();
+    if (key->key() == Qt::Key_Backspace && !m_prefix.isEmpty()) {
+        m_prefix.chop(1);
+        if (const int row = m_prefix.isEmpty() ? -1 : rowStartingWith(m_prefix); row >= 0)
+            setListRow(row);
+        return true;
+    }
+    if (typed.size() != 1 || !typed[0].isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return QComboBox::eventFilter(watched, event);
+    // The typed letters narrow the search; a letter that matches nothing
+    // with them starts a new search from itself.
+    int row = rowStartingWith(m_prefix + typed);
+    if (row >= 0) {
+        m_prefix += typed;
+    } else if ((row = rowStartingWith(typed)) >= 0) {
+        m_prefix = typed;
+    }
+    if (row >= 0)
+        setListRow(row);
+    return true;
 }
 
 void TCDVDBComboBox::paintEvent(QPaintEvent* event)

@@ -78,9 +78,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Type-ahead in the open list (the list's own search reads the codes).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool ownerDrawn() const { return m_type != TCDVComboType::cbtEditable; }
+    // The first shown row whose searched text (the description, or the code
+    // when codes are shown) starts with the text; -1 when none.
+    int rowStartingWith(const QString& text) const;
+    void setListRow(int row);
     void rebuild();
     void recomputeLengths();
     void showField();

@@ -13,6 +13,7 @@
 #include "gui/controls/cdv_tab_sheet.h"
 #include "gui/controls/mox_date_edit.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QImage>
@@ -191,6 +192,48 @@ TEST_F(ControlsTest, ComboTypingSearchesByPrefixAndZeroClears)
     EXPECT_EQ(combo->currentCode(), QStringLiteral("0A"));
     QTest::keyClick(combo, Qt::Key_Backspace);
     EXPECT_EQ(combo->currentIndex(), -1);
+}
+
+// The open list: it shows its current row (the value, or the first row when
+// none), the first Down moves to the next row, letters typed search the
+// descriptions (MARION, not the first county), and Enter picks the row.
+TEST_F(ControlsTest, TheOpenListShowsItsRowAndSearchesWhatItShows)
+{
+    auto* combo = add<TCDVDBComboBox>(QStringLiteral("cbCounty"), QStringLiteral("Kind"));
+    combo->setItems({QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("48"), QStringLiteral("49"),
+                     QStringLiteral("50")});
+    combo->setDescriptions({QStringLiteral("ADAMS"), QStringLiteral("ALLEN"), QStringLiteral("MADISON"),
+                            QStringLiteral("MARION"), QStringLiteral("MARSHALL")});
+    start();
+    window.show();
+    combo->setFocus();
+    QAbstractItemView* list = combo->view();
+
+    combo->showPopup();
+    EXPECT_EQ(list->currentIndex().row(), 0) << "no value: the first row is shown current";
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(0, QModelIndex()));
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex().row(), 1) << "the first Down goes to the second row";
+
+    QTest::keyClicks(list, QStringLiteral("MAR"));
+    EXPECT_EQ(list->currentIndex().row(), 3);
+    QTest::keyClicks(list, QStringLiteral("S"));
+    EXPECT_EQ(list->currentIndex().row(), 4);
+    QTest::keyClick(list, Qt::Key_Backspace);
+    EXPECT_EQ(list->currentIndex().row(), 3);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(combo->currentCode(), QStringLiteral("49"));
+    EXPECT_EQ(value(QStringLiteral("Kind")), QStringLiteral("49"));
+
+    // Opened again: the value is the current row, and the search starts afresh.
+    combo->showPopup();
+    EXPECT_EQ(list->currentIndex().row(), 3);
+    QTest::keyClicks(list, QStringLiteral("A"));
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    QTest::keyClicks(list, QStringLiteral("M"));
+    EXPECT_EQ(list->currentIndex().row(), 2) << "AM matches nothing: M starts a new search";
+    combo->hidePopup();
 }
 
 TEST_F(ControlsTest, ComboSortsCodesWithTheirDescriptions)
