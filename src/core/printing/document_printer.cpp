@@ -8,6 +8,8 @@
 #include "printing/document_table.h"
 #include "printing/reports_printer.h"
 
+#include <QGuiApplication>
+
 namespace raz {
 
 int TDocumentPrinter::copiesOf(int code)
@@ -24,6 +26,11 @@ int TDocumentPrinter::copiesOf(int code)
 
 void TDocumentPrinter::report(int code, const QString& table, const QString& key, bool mayPreview)
 {
+    // Documents are drawn with fonts; a program without them says so rather than stopping.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        throw RazError(QStringLiteral("Documents cannot be drawn by this program (no fonts): document %1 of %2 was not printed")
+                           .arg(code)
+                           .arg(key));
     TDocumentReport document = TDocumentReport::make(code, table, key);
     if (document.empty)
         return;
