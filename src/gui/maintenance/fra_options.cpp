@@ -332,6 +332,12 @@ QWidget* TfraOptions::buildPrinter()
     auto* lr = new QFormLayout(grpReports);
     m_cbPrinter = named(new QComboBox(grpReports), "cbPrinter", QStringLiteral("Printer"));
     m_cbPrinter->addItems(QPrinterInfo::availablePrinterNames());
+    if (m_cbPrinter->count() == 0) {
+        // A computer without printers: say where documents go instead.
+        m_cbPrinter->setPlaceholderText(QStringLiteral("No printer on this computer"));
+        m_cbPrinter->setToolTip(QStringLiteral("No printer is set up on this computer: documents are saved as PDF files "
+                                               "in the company's Printer folder"));
+    }
     m_cbPaper = named(new QComboBox(grpReports), "cbPaper", QStringLiteral("Paper"));
     fillPaperSources();
     connect(m_cbPrinter, &QComboBox::currentIndexChanged, this, &TfraOptions::fillPaperSources);
