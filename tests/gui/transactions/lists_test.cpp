@@ -13,6 +13,7 @@
 #include "gui/forms/sql_grid.h"
 #include "gui/transactions/frm_inqu_list.h"
 #include "gui/transactions/frm_regu_list.h"
+#include "gui/reports/report_preview.h"
 #include "gui/transactions/transaction_windows.h"
 #include "printing/document_printer.h"
 #include "support/pdf_text.h"
@@ -427,6 +428,31 @@ TEST_F(ListsTest, BothListsPrintDocumentsFromTheirMenusAndSayWhyAnItemCannotPrin
     const QString printout = folder + day + QStringLiteral("InquiryPQ1.pdf");
     ASSERT_TRUE(QFile::exists(printout)) << prompt.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(pdfText(printout).contains(QStringLiteral("PQ1")));
+}
+
+// With "Display" chosen (DisplayReport), a sending run's inquiry printout
+// opens in the print preview instead of going to the printer.
+TEST_F(ListsTest, DisplayReportShowsTheInquiryPrintoutInThePreview)
+{
+    qputenv("CUPS_SERVER", QByteArray("/nonexistent/raz-test-cups.sock"));
+    TReportPreview::installOutputs(window.get());
+    addInquiry(QStringLiteral("PV1"), QStringLiteral("T"));
+    app().setDisplayReport(true);
+    TDocumentPrinter documents;
+    QString shown;
+    bool seen = false;
+    onNextDialog([&](QDialog* preview) {
+        shown = preview->windowTitle();
+        preview->reject();
+    }, &seen);
+    documents.printInquiry(QStringLiteral("PV1"), false);
+    app().setDisplayReport(false);
+    ReportOutputs::setPreview({});
+    ReportOutputs::setPrinter({});
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(shown, QStringLiteral("Inquiry"));
+    EXPECT_TRUE(documents.takeWrittenFiles().isEmpty()); // nothing went to a printer or a file
+    EXPECT_TRUE(prompt.said().isEmpty()) << prompt.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
