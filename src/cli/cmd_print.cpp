@@ -8,12 +8,13 @@
 #include "printing/reports_printer.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
 using raz::cli::Invocation;
 
-const char* const kUsage = "doc --cmf C (--control N ... | --ref R ...) --code K [--archive] [--out FILE.pdf]"
+const char* const kUsage = "doc --cmf C (--control N ... | --ref R ...) --code K [--archive] [--out FILE.pdf] [--printer HOST:PORT]"
                            " | cert --cmf C --control N [--control N ...] [--archive] [--printer HOST:PORT]"
                            " | test --printer HOST:PORT";
 
@@ -56,9 +57,15 @@ int printCertificates(Invocation& inv)
 // the company's Printer folder; every line tells where it went.
 int printDocuments(Invocation& inv)
 {
-    const QString cmf = inv.option(QStringLiteral("cmf"));
     bool codeOk = false;
     const int code = inv.option(QStringLiteral("code")).toInt(&codeOk);
+    // The certificate is its own job, with its own outcome per record.
+    const bool toFile = std::any_of(inv.args.cbegin(), inv.args.cend(), [](const QString& a) {
+        return a == QLatin1String("--out") || a.startsWith(QLatin1String("--out="));
+    });
+    if (codeOk && code == raz::documents::RegistrationCertificate && !toFile)
+        return printCertificates(inv);
+    const QString cmf = inv.option(QStringLiteral("cmf"));
     const bool inquiry = code == raz::documents::Inquiry;
     const QStringList keys = inv.options(inquiry ? QStringLiteral("ref") : QStringLiteral("control"));
     const QString out = inv.option(QStringLiteral("out"));
@@ -75,7 +82,6 @@ int printDocuments(Invocation& inv)
     raz::cli::activateCompany(cmf);
     const QString source = inquiry ? raz::documents::inquirySource(archive) : raz::documents::registrationSource(archive);
     raz::TDocumentPrinter printer;
-    printer.setCertificatePrinter(inv.option(QStringLiteral("printer")));
     if (!out.isEmpty())
         printer.setOutputFile(QFileInfo(out).absoluteFilePath());
     int failed = 0;
