@@ -52,8 +52,8 @@ void TDocumentPrinter::report(int code, const QString& table, const QString& key
 
 void TDocumentPrinter::tellSaved(qsizetype from)
 {
-    // Files named by --out are the caller's to report.
-    if (!m_outputFile.isEmpty() || m_written.size() <= from)
+    // Files named by --out are the caller's to report; a run tells at its end.
+    if (!m_outputFile.isEmpty() || m_runs > 0 || m_written.size() <= from)
         return;
     Prompt::current().information(TReportsPrinter::savedNotice(m_written.mid(from)));
 }
@@ -100,6 +100,23 @@ void TDocumentPrinter::PrintDocuments(const QString& source, int code, const QSt
     tellSaved(from);
     if (!failures.isEmpty())
         throw RazError(failures.join(QLatin1Char('\n')));
+}
+
+void TDocumentPrinter::runStarted()
+{
+    if (m_runs++ == 0)
+        m_runFrom = m_written.size();
+}
+
+void TDocumentPrinter::runFinished()
+{
+    if (m_runs == 0 || --m_runs > 0)
+        return;
+    try {
+        tellSaved(m_runFrom);
+    } catch (const std::exception&) {
+        // The notice is a courtesy; the run's own outcome stands.
+    }
 }
 
 void TDocumentPrinter::printDocument(const QString& control, int code)

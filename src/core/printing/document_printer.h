@@ -38,6 +38,9 @@ public:
     // run. A document that cannot print is told and never stops the run.
     void printDocument(const QString& control, int code) override;
     void printInquiry(const QString& reference, bool noted) override;
+    // Within a run the documents saved as files are told once, at its end.
+    void runStarted() override;
+    void runFinished() override;
 
     // The copies a document prints on the printer (32 and 35 their settings).
     static int copiesOf(int code);
@@ -50,6 +53,8 @@ private:
     QString m_certificatePrinter;
     QString m_outputFile;
     QStringList m_written;
+    int m_runs = 0;           // sending runs under way (nested runs count once)
+    qsizetype m_runFrom = 0;  // m_written's size when the outer run began
 };
 
 } // namespace raz

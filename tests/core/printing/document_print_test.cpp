@@ -253,5 +253,25 @@ TEST_F(DocumentPrintTest, RazCliPrintDocWritesTheDocumentToTheFileNamedOrSavesIt
     EXPECT_TRUE(pdfText(saved).contains(QStringLiteral("DELIA FONTAINE")));
 }
 
+TEST_F(DocumentPrintTest, ASendingRunTellsOnceWhereItsDocumentsWereSaved)
+{
+    // Central inventory, a new plate: the title application and the
+    // registration receipt print after the host accepts it.
+    host().linkSettings().save();
+    const QString control = nextControl("DS");
+    addRegistration(control);
+    const CliResult r = runCli(QStringLiteral(RAZ_BIN_DIR "/raz-cli"),
+                               {QStringLiteral("send"), QStringLiteral("--control"), control, QStringLiteral("--cmf"),
+                                QString::fromLatin1(Cmf), QStringLiteral("--user"), user},
+                               appRoot->path(), Password.toUtf8() + '\n');
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(control + QStringLiteral("\taccepted"))) << r.out.toStdString();
+    EXPECT_EQ(r.err.count(QStringLiteral("No printer is set up")), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("No printer is set up: 2 documents were saved to PDF in"))) << r.err.toStdString();
+    for (const char* document : {"TitleApplication", "RegistrationReceipt"})
+        EXPECT_TRUE(QFile::exists(printerFolder() + today() + QLatin1String(document) + control + QStringLiteral(".pdf")))
+            << document;
+}
+
 } // namespace
 } // namespace raz::test
