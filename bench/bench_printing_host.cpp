@@ -1,4 +1,4 @@
-// Printing the registration certificate.
+// Printing the registration certificate and the report documents.
 //
 //   build/bin/bench_printing_host --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
@@ -8,6 +8,10 @@
 // certificate printer stand-in on loopback: the record read from the
 // company's RegT table, the template read from the tables folder and filled,
 // connect, send, disconnect.
+// DocumentToPdf: one title application (code 35) as a clerk on a machine
+// without a printer gets it from the list's Print menu: the record and
+// company rows read, the layout loaded and drawn, the PDF written into the
+// company's Printer folder (the reports printer looked up in CUPS first).
 
 #include "bench_main.h"
 #include "app/company.h"
@@ -18,12 +22,13 @@
 #include "host/record_fields.h"
 #include "printing/certificate_fill.h"
 #include "printing/certificate_job.h"
+#include "printing/document_printer.h"
 #include "printing/evr_printer_setting.h"
 #include "support/app_root.h"
 #include "support/sample_certificate_record.h"
 #include "support/test_host_process.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -89,9 +94,16 @@ struct Session {
     std::unique_ptr<test::AppRoot> root;
 };
 
-void CertificateJob(benchmark::State& state)
+// One session for the program: a test host and a data root.
+Session& session()
 {
     static Session s;
+    return s;
+}
+
+void CertificateJob(benchmark::State& state)
+{
+    session();
     for (auto _ : state) {
         if (TCertificateJob::run(QStringLiteral("Regt.Db"), QStringLiteral("BENCH1")) != TCertificateJob::Result::Printed)
             state.SkipWithError("the certificate did not print");
@@ -99,9 +111,28 @@ void CertificateJob(benchmark::State& state)
 }
 BENCHMARK(CertificateJob)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+void DocumentToPdf(benchmark::State& state)
+{
+    qputenv("CUPS_SERVER", QByteArray("/nonexistent/raz-bench-cups.sock")); // no printer: the PDF fallback
+    session();
+    TDocumentPrinter documents;
+    for (auto _ : state) {
+        documents.PrintDocuments(QStringLiteral("Regt.Db"), 35, {QStringLiteral("BENCH1")});
+        if (documents.takeWrittenFiles().size() != 1)
+            state.SkipWithError("no PDF written");
+    }
+}
+BENCHMARK(DocumentToPdf)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return raz::bench::runQuietCoreBenchmarks(argc, argv);
+    // The documents are drawn with fonts, which need the GUI application.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    LogPrompt quiet([](Prompt::Kind, const QString&) {});
+    ScopedPrompt scope(&quiet);
+    return raz::bench::runBenchmarks(argc, argv);
 }

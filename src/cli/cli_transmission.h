@@ -5,6 +5,7 @@
 #include "host/dm_host.h"
 #include "host/host_link.h"
 #include "host/transmission.h"
+#include "printing/document_printer.h"
 #include "transactions/host_module.h"
 #include "transactions/standalone_process.h"
 
@@ -52,7 +53,7 @@ public:
 private:
     std::unique_ptr<THostLink> m_link;
     std::unique_ptr<FlagDialogs> m_dialogs;
-    NoTransmissionPrinter m_printer;
+    TDocumentPrinter m_printer;
     std::unique_ptr<TStandaloneProcess> m_process;
     std::unique_ptr<THostModule> m_module;
 };

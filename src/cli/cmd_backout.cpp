@@ -30,6 +30,7 @@ int runBackout(Invocation& inv)
     return accepted ? 0 : 1;
 }
 
-const bool registered = raz::cli::registerCommand(QStringLiteral("backout"), QString::fromLatin1(kUsage), &runBackout);
+const bool registered = raz::cli::registerCommand(QStringLiteral("backout"), QString::fromLatin1(kUsage), &runBackout,
+                                                  raz::cli::Needs::Fonts); // documents print after a run
 
 } // namespace

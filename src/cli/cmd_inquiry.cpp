@@ -116,6 +116,7 @@ int runInquiry(Invocation& inv)
     return 2;
 }
 
-const bool registered = raz::cli::registerCommand(QStringLiteral("inquiry"), QString::fromLatin1(kUsage), &runInquiry);
+const bool registered = raz::cli::registerCommand(QStringLiteral("inquiry"), QString::fromLatin1(kUsage), &runInquiry,
+                                                  raz::cli::Needs::Fonts); // documents print after a run
 
 } // namespace

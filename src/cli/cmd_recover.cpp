@@ -84,6 +84,7 @@ int runRecover(Invocation& inv)
     return ok ? 0 : 1;
 }
 
-const bool registered = raz::cli::registerCommand(QStringLiteral("recover"), QString::fromLatin1(kUsage), &runRecover);
+const bool registered = raz::cli::registerCommand(QStringLiteral("recover"), QString::fromLatin1(kUsage), &runRecover,
+                                                  raz::cli::Needs::Fonts); // documents print after a run
 
 } // namespace

@@ -31,6 +31,7 @@ int runSend(Invocation& inv)
     return report.remaining().isEmpty() ? 0 : 1;
 }
 
-const bool registered = raz::cli::registerCommand(QStringLiteral("send"), QString::fromLatin1(kUsage), &runSend);
+const bool registered = raz::cli::registerCommand(QStringLiteral("send"), QString::fromLatin1(kUsage), &runSend,
+                                                  raz::cli::Needs::Fonts); // documents print after a run
 
 } // namespace

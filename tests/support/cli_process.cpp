@@ -10,6 +10,9 @@ CliResult runCli(const QString& program, const QStringList& args, const QString&
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("RAZ_PASSWORD"));
+    // Tests never reach a real printer: documents a command prints are saved
+    // as PDF files, as on a machine without one.
+    env.insert(QStringLiteral("CUPS_SERVER"), QStringLiteral("/nonexistent/raz-test-cups.sock"));
     p.setProcessEnvironment(env);
     p.start(program, QStringList(args) << QStringLiteral("--data-root") << dataRoot);
     p.write(input);

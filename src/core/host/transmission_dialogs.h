@@ -57,6 +57,10 @@ public:
     virtual void printDocument(const QString& control, int code) = 0;
     // The result form of an accepted inquiry (23); noted: the inquiry asked for a reason.
     virtual void printInquiry(const QString& reference, bool noted) = 0;
+    // A sending run begins and ends: what the printer gathers in between
+    // (where documents were saved, say) it may tell once at the end.
+    virtual void runStarted() {}
+    virtual void runFinished() {}
 };
 
 class TDataSet;

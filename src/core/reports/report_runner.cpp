@@ -25,22 +25,28 @@ std::unique_ptr<ReportRowSource> TReportRunner::rows(const QString& section, con
     return std::make_unique<SqlRowSource>(TDatabase::instance().exec(s.sql, s.params));
 }
 
+QList<QVariantMap> TReportRunner::records(const QString& section, const TReportValues& values, const QString& sources,
+                                          const QString& databaseName) const
+{
+    const TReportStatement s = m_sql.statement(section, values, sources, databaseName);
+    QSqlQuery q = TDatabase::instance().exec(s.sql, s.params);
+    QList<QVariantMap> out;
+    while (q.next()) {
+        const QSqlRecord rec = q.record();
+        QVariantMap row;
+        for (int i = 0; i < rec.count(); ++i)
+            if (!row.contains(rec.fieldName(i)))
+                row.insert(rec.fieldName(i), q.value(i));
+        out << row;
+    }
+    return out;
+}
+
 QVariantMap TReportRunner::companyFields(const QVariant& companyId) const
 {
     TReportValues v;
     v.companyId = companyId;
-    QSqlQuery q = [&] {
-        const TReportStatement s = m_sql.statement(QStringLiteral("SQL General Company Report"), v, QString());
-        return TDatabase::instance().exec(s.sql, s.params);
-    }();
-    QVariantMap out;
-    if (q.next()) {
-        const QSqlRecord rec = q.record();
-        for (int i = 0; i < rec.count(); ++i)
-            if (!out.contains(rec.fieldName(i)))
-                out.insert(rec.fieldName(i), q.value(i));
-    }
-    return out;
+    return records(QStringLiteral("SQL General Company Report"), v, QString()).value(0);
 }
 
 TReportJob TReportRunner::job(const TReportInfo& report, const TReportValues& values, const QString& sources) const

@@ -22,6 +22,10 @@ public:
     std::unique_ptr<ReportRowSource> rows(const QString& section, const TReportValues& values, const QString& sources,
                                           const QString& databaseName = QStringLiteral("dbCompany"),
                                           const QStringList& columns = {}) const;
+    // Every row of a section as names and values (a document's record and
+    // its company row: a few rows at most).
+    QList<QVariantMap> records(const QString& section, const TReportValues& values, const QString& sources,
+                               const QString& databaseName = QStringLiteral("dbCompany")) const;
     // The company row of "SQL General Company Report" as names and values
     // (empty when the company has no row).
     QVariantMap companyFields(const QVariant& companyId) const;

@@ -140,8 +140,10 @@ TReportStatement TReportSql::fill(const QString& text, const TReportValues& valu
             return one(values.docStatus);
         if (n == QLatin1String("control"))
             return one(values.control);
+        // Text placeholders are quoted texts: an empty one is '' (never NULL,
+        // which no comparison matches).
         if (n == QLatin1String("vehvin"))
-            return one(values.vehVin);
+            return one(values.vehVin.isNull() ? QStringLiteral("") : values.vehVin);
         if (n == QLatin1String("reference"))
             return one(values.reference);
         if (n == QLatin1String("companyid"))

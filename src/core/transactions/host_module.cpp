@@ -16,6 +16,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QScopeGuard>
 
 namespace raz {
 
@@ -68,7 +69,10 @@ void THostModule::run(const std::function<void(TTransmission&)>& body)
     if (!m_printer && !m_noPrinter)
         m_noPrinter = std::make_unique<NoTransmissionPrinter>();
     const TransmissionSettings settings = TransmissionSettings::fromApplication();
-    TTransmission t(*m_host, settings, m_dialogs ? *m_dialogs : *m_unattended, m_printer ? *m_printer : *m_noPrinter);
+    TransmissionPrinter& printer = m_printer ? *m_printer : *m_noPrinter;
+    TTransmission t(*m_host, settings, m_dialogs ? *m_dialogs : *m_unattended, printer);
+    printer.runStarted();
+    const auto finished = qScopeGuard([&printer] { printer.runFinished(); });
     TCDVTable& regt = m_process.tblRegT();
     TCDVTable& inquiries = m_process.tblInquiry();
     // Rows other windows, imports or stations added since the tables were

@@ -28,8 +28,12 @@
 #include "app/app_events.h"
 #include "transactions/transaction_list_hooks.h"
 #include "maintenance/dm_ddv.h"
+#include "printing/document_printer.h"
+#include "printing/evr_printer_setting.h"
+#include "printing/reports_printer.h"
 
 #include <QFileInfo>
+#include <QPrinterInfo>
 #include <QProcess>
 
 namespace raz {
@@ -40,7 +44,7 @@ TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* par
                                          m_linkWindows.get())),
       m_ddv(std::make_unique<TdmDDV>()), m_loginDialog(std::make_unique<TLoginDialog>()),
       m_login(std::make_unique<TLoginLogic>(*m_link, companies, *m_loginDialog)),
-      m_calendar(std::make_unique<TCalendarModule>()),
+      m_calendar(std::make_unique<TCalendarModule>()), m_documents(std::make_unique<TDocumentPrinter>()),
       m_transactions(std::make_unique<TTransactionModule>(*m_link)), m_hub(std::make_unique<TdmdHub>()),
       m_window(std::make_unique<TfrmParent>())
 {
@@ -57,6 +61,20 @@ TDesktopSession::TDesktopSession(TLoginLogic::Companies& companies, QObject* par
     registerMaintenanceWindows(*m_hub, *m_ddv);
     registerReportWindows(*m_hub, m_window.get());
     m_calendar->attach(*m_hub, m_window.get());
+    // Documents: the sending runs print with the document printer, so do the
+    // lists' Print menus; reports "to the printer" go to the reports printer
+    // of the printer settings (the system's default printer unless one is set).
+    TEVRPrinterSetting::setDefaultPrinterSource([] { return QPrinterInfo::defaultPrinterName(); });
+    TReportsPrinter::installAsReportPrinter();
+    m_transactions->setPrinter(m_documents.get());
+    TTransactionListHooks::instance().printDocument = [documents = m_documents.get()](const QString& table, int code,
+                                                                                       const QString& control) {
+        documents->PrintDocument(table, code, control);
+    };
+    TTransactionListHooks::instance().printDocuments = [documents = m_documents.get()](const QString& table, int code,
+                                                                                        const QStringList& controls) {
+        documents->PrintDocuments(table, code, controls);
+    };
     // The questions of a sending run and the choice among customers found are the list windows' dialogs.
     m_transmissionDialogs = std::make_unique<TDesktopTransmissionDialogs>(m_window.get());
     m_transactions->setDialogs(m_transmissionDialogs.get());
@@ -138,6 +156,8 @@ TDesktopSession::~TDesktopSession()
     m_window.reset();
     TTransactionListHooks::instance().importRun = {};
     m_upkeep.reset();
+    TTransactionListHooks::instance().printDocument = {};
+    TTransactionListHooks::instance().printDocuments = {};
     m_accounting.reset();
     m_imports.reset();
     m_hub.reset();

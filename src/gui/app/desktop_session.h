@@ -15,6 +15,7 @@ class TfrmParent;
 class THostLink;
 class THostLinkWindows;
 class TLoginDialog;
+class TDocumentPrinter;
 class TTransactionModule;
 class TDesktopTransmissionDialogs;
 class TDesktopImportDialogs;
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<TLoginDialog> m_loginDialog;
     std::unique_ptr<TLoginLogic> m_login;
     std::unique_ptr<TCalendarModule> m_calendar;
+    std::unique_ptr<TDocumentPrinter> m_documents; // outlives the transaction module that prints with it
     std::unique_ptr<TTransactionModule> m_transactions;
     std::unique_ptr<TDesktopTransmissionDialogs> m_transmissionDialogs;
     std::unique_ptr<TdmdHub> m_hub;

@@ -4,6 +4,7 @@
 #include "app/prompt.h"
 #include "app/raz_error.h"
 #include "data/sql_list_model.h"
+#include "gui/app/availability.h"
 #include "gui/forms/form_actions.h"
 #include "gui/forms/link_menu.h"
 #include "gui/forms/list_panel.h"
@@ -153,6 +154,11 @@ bool TCustomListForm::PrintEnabled() const
     return grid()->selectedCount() > 0;
 }
 
+QString TCustomListForm::PrintUnavailableReason() const
+{
+    return QStringLiteral("Select the transactions to print first");
+}
+
 void TCustomListForm::New()
 {
     grid()->clearSelection();
@@ -214,7 +220,7 @@ void TCustomListForm::updateActions()
     m_actNew->setEnabled(!m_archive);
     m_actOpen->setEnabled(!m_archive && selected > 0);
     m_actDelete->setEnabled(!m_archive && selected > 0);
-    m_actPrint->setEnabled(PrintEnabled());
+    setAvailable(m_actPrint, PrintEnabled(), PrintUnavailableReason());
     m_actImport->setVisible(!m_archive);
     m_panel->actSelectAll()->setEnabled(selected < model().rowCount());
     m_panel->actDeselectAll()->setEnabled(selected > 1);

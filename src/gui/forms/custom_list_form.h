@@ -51,6 +51,8 @@ public:
     // The view changed (the report module is told which table to print from).
     virtual void ViewChanged(bool archive);
     virtual bool PrintEnabled() const;
+    // Why Print cannot run now (its tooltip while it is disabled).
+    virtual QString PrintUnavailableReason() const;
 
     // ---- Operations ----
     void New();

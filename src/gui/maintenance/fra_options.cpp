@@ -11,6 +11,8 @@
 #include "gui/imaging/fra_scan_options.h"
 #include "maintenance/dm_ddv.h"
 #include "maintenance/options_accounting.h"
+#include "printing/printer_test.h"
+#include "printing/reports_printer.h"
 #include "validation/cdv_combo_item.h"
 #include "validation/cdv_combo_item_list.h"
 #include "validation/cdv_scheme.h"
@@ -290,6 +292,38 @@ QWidget* TfraOptions::buildGeneral()
     return page;
 }
 
+void TfraOptions::fillPaperSources()
+{
+    m_cbPaper->clear();
+    m_cbPaper->addItem(QStringLiteral("Automatically Select"), 0);
+    for (const PaperBin& bin : TReportsPrinter::instance().paperBins(m_cbPrinter->currentText()))
+        m_cbPaper->addItem(bin.name, bin.number);
+    m_cbPaper->setCurrentIndex(0);
+}
+
+void TfraOptions::testPrinter(QLineEdit* address, QLabel* status)
+{
+    if (address->text().trimmed().isEmpty())
+        return;
+    const QList<QPushButton*> buttons = {findChild<QPushButton*>(QStringLiteral("btnTestLongYear")),
+                                         findChild<QPushButton*>(QStringLiteral("btnTestShortYear"))};
+    for (QPushButton* b : buttons)
+        if (b)
+            b->setEnabled(false);
+    status->setText(QStringLiteral("Testing"));
+    status->repaint();
+    QString result;
+    try {
+        result = TestCertificatePrinter(address->text().trimmed());
+    } catch (const std::exception&) {
+        result = QStringLiteral("Failure");
+    }
+    status->setText(result);
+    for (QPushButton* b : buttons)
+        if (b)
+            b->setEnabled(true);
+}
+
 QWidget* TfraOptions::buildPrinter()
 {
     auto* page = named(new QWidget, "pgPrinter");
@@ -298,20 +332,26 @@ QWidget* TfraOptions::buildPrinter()
     auto* lr = new QFormLayout(grpReports);
     m_cbPrinter = named(new QComboBox(grpReports), "cbPrinter", QStringLiteral("Printer"));
     m_cbPrinter->addItems(QPrinterInfo::availablePrinterNames());
+    if (m_cbPrinter->count() == 0) {
+        // A computer without printers: say where documents go instead.
+        m_cbPrinter->setPlaceholderText(QStringLiteral("No printer on this computer"));
+        m_cbPrinter->setToolTip(QStringLiteral("No printer is set up on this computer: documents are saved as PDF files "
+                                               "in the company's Printer folder"));
+    }
     m_cbPaper = named(new QComboBox(grpReports), "cbPaper", QStringLiteral("Paper"));
-    m_cbPaper->addItem(QStringLiteral("Automatically Select"), 0);
+    fillPaperSources();
+    connect(m_cbPrinter, &QComboBox::currentIndexChanged, this, &TfraOptions::fillPaperSources);
     lr->addRow(QStringLiteral("Printer:"), m_cbPrinter);
     lr->addRow(QStringLiteral("Paper:"), m_cbPaper);
 
     m_grpCertificate = named(new QGroupBox(QStringLiteral("IN Registration Certificate Printers"), page), "grpCertificatePrinters");
     auto* lc = new QGridLayout(m_grpCertificate);
-    const QString noTest = QStringLiteral("The printer test comes with certificate printing, which is not part of this version yet.");
     const auto printerRow = [&](int row, const QString& caption, const char* edit, const char* button, const char* label) {
         auto* e = named(new QLineEdit(m_grpCertificate), edit, plain(caption));
         auto* b = named(new QPushButton(QStringLiteral("Test Printer"), m_grpCertificate), button, QStringLiteral("Test ") + plain(caption));
-        b->setEnabled(false);
-        b->setToolTip(noTest);
+        b->setToolTip(QStringLiteral("Asks the printer at this address for its status"));
         auto* status = named(new QLabel(m_grpCertificate), label);
+        connect(b, &QPushButton::clicked, this, [this, e, status] { testPrinter(e, status); });
         lc->addWidget(new QLabel(caption, m_grpCertificate), row, 0);
         lc->addWidget(e, row, 1);
         lc->addWidget(b, row, 2);
@@ -410,9 +450,16 @@ void TfraOptions::load()
     if (!v.reportPrinter.isEmpty() && m_cbPrinter->findText(v.reportPrinter) < 0)
         m_cbPrinter->addItem(v.reportPrinter);
     m_cbPrinter->setCurrentIndex(m_cbPrinter->findText(v.reportPrinter));
-    if (m_cbPaper->findText(v.paperBinName) < 0)
+    // The stored source by its number, else by its name (kept when the
+    // printer does not list it now).
+    int paper = v.paperIndex > 0 ? m_cbPaper->findData(v.paperIndex) : -1;
+    if (paper < 0)
+        paper = m_cbPaper->findText(v.paperBinName);
+    if (paper < 0) {
         m_cbPaper->addItem(v.paperBinName, v.paperIndex);
-    m_cbPaper->setCurrentIndex(m_cbPaper->findText(v.paperBinName));
+        paper = m_cbPaper->count() - 1;
+    }
+    m_cbPaper->setCurrentIndex(paper);
     m_edtLongYear->setText(v.longYearAddress);
     m_edtShortYear->setText(v.shortYearAddress);
     m_chkPullTicket->setChecked(v.pullTicketPrint);

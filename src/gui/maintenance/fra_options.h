@@ -61,6 +61,10 @@ protected:
 private:
     QWidget* buildGeneral();
     QWidget* buildPrinter();
+    // The "Paper:" list of the chosen printer's paper sources.
+    void fillPaperSources();
+    // The certificate printer test of one address field.
+    void testPrinter(QLineEdit* address, QLabel* status);
     QWidget* buildReporting();
     QWidget* buildStation();
     QWidget* accountingPage(const char* name);

@@ -83,6 +83,8 @@ bool TfrmInquList::RowReady(int row) const
 
 bool TfrmInquList::PrintEnabled() const
 {
+    if (!TTransactionListHooks::instance().printDocuments)
+        return false;
     const QList<int> rows = grid()->selectedRowNumbers();
     if (rows.isEmpty())
         return false;
@@ -90,6 +92,15 @@ bool TfrmInquList::PrintEnabled() const
         if (model().displayText(row, QStringLiteral("TransferOption")) == QLatin1String("V"))
             return false;
     return true;
+}
+
+QString TfrmInquList::PrintUnavailableReason() const
+{
+    if (!TTransactionListHooks::instance().printDocuments)
+        return QStringLiteral("Printing is not part of this run of the program");
+    if (grid()->selectedRowNumbers().isEmpty())
+        return QStringLiteral("Select the completed inquiries to print first");
+    return QStringLiteral("Transfer inquiries have no inquiry printout: leave them out of the selection");
 }
 
 QStringList TfrmInquList::completedReferences() const

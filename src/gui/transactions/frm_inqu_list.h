@@ -24,6 +24,7 @@ public:
     void ViewChanged(bool archive) override;
     // Some row selected and none that carries its result into a registration ("V").
     bool PrintEnabled() const override;
+    QString PrintUnavailableReason() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -3,6 +3,7 @@
 #include "app/app_events.h"
 #include "app/prompt.h"
 #include "data/sql_list_model.h"
+#include "gui/app/availability.h"
 #include "gui/app/dmd_hub.h"
 #include "gui/forms/link_menu.h"
 #include "gui/forms/list_panel.h"
@@ -79,6 +80,9 @@ TfrmReguList::TfrmReguList(QWidget* parent)
     }
     actPrint()->setToolTip(QStringLiteral("Preview selected transaction(s)"));
     actPrint()->setMenu(m_printMenu);
+    m_printMenu->setToolTipsVisible(true);
+    connect(m_printMenu, &QMenu::aboutToShow, this, &TfrmReguList::updatePrintItems);
+    connect(listPanel(), &TListPanel::selectionChanged, this, &TfrmReguList::updatePrintItems);
     if (auto* button = qobject_cast<QToolButton*>(toolBar()->widgetForAction(actPrint())))
         button->setPopupMode(QToolButton::InstantPopup);
     actImport()->setText(QStringLiteral("&Import"));
@@ -237,6 +241,29 @@ QStringList TfrmReguList::documentControls(int code) const
             controls << control;
     }
     return controls;
+}
+
+void TfrmReguList::updatePrintItems()
+{
+    const bool hooked = bool(TTransactionListHooks::instance().printDocuments);
+    const int current = grid()->currentIndex().row();
+    const QString kind = current >= 0 ? model().displayText(current, QStringLiteral("PlateTagCode")).trimmed() : QString();
+    const bool motorcycle = kind == QLatin1String("MC") || kind == QLatin1String("MU");
+    for (QAction* item : m_printMenu->actions()) {
+        const int code = item->data().toInt();
+        if (code == 38)
+            continue;
+        QString why;
+        if (!hooked)
+            why = QStringLiteral("Printing is not part of this run of the program");
+        else if (motorcycle)
+            why = QStringLiteral("Motorcycle plates (MC, MU) print no documents");
+        else if (documentControls(code).isEmpty())
+            why = code == 25 ? QStringLiteral("Prints for completed registrations with a speed title (axle flag Y): select one first")
+                : code == 32 || code == 41 ? QStringLiteral("Select the registrations to print first")
+                                           : QStringLiteral("Prints for completed registrations: select one first");
+        setAvailable(item, why.isEmpty(), why);
+    }
 }
 
 void TfrmReguList::printDocuments(int code)

@@ -33,6 +33,9 @@ public:
     QStringList documentControls(int code) const;
     // The table documents are printed from in the current view.
     QString sourceTable() const;
+    // Enables each document of the menu that can print for the selection;
+    // the others say why in their tooltips.
+    void updatePrintItems();
 
     void OpenEntryWindow(const std::optional<QStringList>& pairs) override;
     bool RowReady(int row) const override;

@@ -29,8 +29,10 @@ TEST_F(CertificateJobTest, AcceptedRegistrationPrintsItsCertificateAndNoReprints
     transmissionDialogs.dispositions = {QStringLiteral("A")};
     TDocumentPrinter documents;
     const int before = jobCount();
-    // No: the host is asked for a reprint and the certificate prints again; then Yes.
-    QueuedPrompt answers({Prompt::No, Prompt::Yes});
+    // The title application is due too: with no printer it is saved as a PDF
+    // and the clerk told. No: the host is asked for a reprint and the
+    // certificate prints again; then Yes.
+    QueuedPrompt answers({Prompt::Ok, Prompt::No, Prompt::Yes});
     ScopedPrompt scope(&answers);
     auto t = std::make_unique<TTransmission>(*dmHost, TransmissionSettings::fromApplication(), transmissionDialogs,
                                              documents);
@@ -39,7 +41,10 @@ TEST_F(CertificateJobTest, AcceptedRegistrationPrintsItsCertificateAndNoReprints
     QStringList messages;
     ASSERT_TRUE(t->SendRegistrations(controls, messages)) << messages.join('|').toStdString();
 
-    EXPECT_EQ(answers.asked, QStringList(2, QStringLiteral("Was the Registration Certificate printing successful?")));
+    ASSERT_EQ(answers.asked.size(), 3);
+    EXPECT_TRUE(answers.asked.first().startsWith(QStringLiteral("No printer is set up: the document was saved to PDF as\n")));
+    EXPECT_TRUE(answers.asked.first().contains(QStringLiteral("TitleApplication") + control));
+    EXPECT_EQ(answers.asked.mid(1), QStringList(2, QStringLiteral("Was the Registration Certificate printing successful?")));
     ASSERT_EQ(waitForJobs(before, 2), before + 2);
     const QStringList list = jobs();
     for (int i = 1; i <= 2; ++i) {

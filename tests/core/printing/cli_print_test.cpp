@@ -26,6 +26,14 @@ TEST_F(CliPrintTest, PrintCertSendsTheCertificateToThePrinterNamed)
     ASSERT_EQ(waitForJobs(before), before + 1);
     EXPECT_TRUE(jobText(jobs().last().section(QLatin1Char('\t'), 0, 0).toInt()).contains(QStringLiteral("^FDCLI777^FS")));
 
+    // print doc with code 38 is the same certificate job.
+    const CliResult doc = cli({QStringLiteral("print"), QStringLiteral("doc"), QStringLiteral("--cmf"), QString::fromLatin1(Cmf),
+                               QStringLiteral("--control"), control, QStringLiteral("--code"), QStringLiteral("38"),
+                               QStringLiteral("--printer"), host().printerAddress()});
+    EXPECT_EQ(doc.exitCode, 0) << doc.err.toStdString();
+    EXPECT_EQ(doc.out, control + QStringLiteral("\tprinted\n"));
+    ASSERT_EQ(waitForJobs(before + 1), before + 2);
+
     // An unknown control number fails with the reason on standard error.
     const CliResult missing = cli({QStringLiteral("print"), QStringLiteral("cert"), QStringLiteral("--cmf"),
                                    QString::fromLatin1(Cmf), QStringLiteral("--control"), QStringLiteral("NOSUCH"),

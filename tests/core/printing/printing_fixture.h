@@ -15,6 +15,9 @@ class PrintingTest : public TransmissionTest {
 protected:
     static void SetUpTestSuite()
     {
+        // No printer, as on a fresh machine or in CI: the CUPS library finds no
+        // scheduler, so report documents are saved as PDF files, never printed.
+        qputenv("CUPS_SERVER", QByteArray("/nonexistent/raz-test-cups.sock"));
         TestHostProcess::Options options = TestHostProcess::Options::quickSignOn();
         options.printer = true;
         s_host = new TestHostProcess(QStringLiteral(RAZ_BIN_DIR "/raz-testhost"), options);

@@ -3,6 +3,7 @@
 #include "reports/report_catalog.h"
 #include "reports/report_output.h"
 #include "reports/report_runner.h"
+#include "support/pdf_text.h"
 
 #include <QDir>
 #include <QProcess>
@@ -10,23 +11,6 @@
 
 namespace raz::test {
 namespace {
-
-QString pdfText(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
-    p.waitForFinished(60000);
-    const auto m = QRegularExpression(QStringLiteral(R"(Pages:\s+(\d+))")).match(QString::fromUtf8(p.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
 
 using ReportPdfTest = ReportFixture;
 

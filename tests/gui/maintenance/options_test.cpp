@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -312,6 +313,28 @@ TEST_F(OptionsTest, TheWizardsOptionsPageHasGeneralPrinterAndStation)
     frame.addCompanyIfNone(QStringLiteral("NEW LOT"), QStringLiteral("NEW01"));
     EXPECT_EQ(frame.findChild<QComboBox*>(QStringLiteral("cbCompanies"))->findText(QStringLiteral("NEW LOT")), -1);
     EXPECT_TRUE(frame.save());
+}
+
+TEST_F(OptionsTest, ThePrinterPageTestsACertificatePrinterAndListsPaperSources)
+{
+    TfrmOptions& w = open();
+    auto* paper = find<QComboBox>(&w, "cbPaper");
+    ASSERT_GE(paper->count(), 1);
+    EXPECT_EQ(paper->itemText(0), QStringLiteral("Automatically Select"));
+    auto* address = find<QLineEdit>(&w, "edtLongYear");
+    auto* button = find<QPushButton>(&w, "btnTestLongYear");
+    auto* label = find<QLabel>(&w, "lblTestLongYear");
+    ASSERT_TRUE(button->isEnabled());
+    // An empty address tests nothing.
+    address->clear();
+    button->click();
+    EXPECT_TRUE(label->text().isEmpty());
+    // Nothing listens on port 1: the connection fails, the clerk cancels the retry.
+    address->setText(QStringLiteral("127.0.0.1:1"));
+    button->click();
+    EXPECT_EQ(label->text(), QStringLiteral("Failure"));
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(find<QPushButton>(&w, "btnTestShortYear")->isEnabled());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "transactions_fixture.h"
 
 #include "app/app_events.h"
+#include "app/clock.h"
 #include "app/mox_ini_file.h"
 #include "data/sql_list_model.h"
 #include "gui/app/dmd_hub.h"
@@ -12,10 +13,14 @@
 #include "gui/forms/sql_grid.h"
 #include "gui/transactions/frm_inqu_list.h"
 #include "gui/transactions/frm_regu_list.h"
+#include "gui/reports/report_preview.h"
 #include "gui/transactions/transaction_windows.h"
+#include "printing/document_printer.h"
+#include "support/pdf_text.h"
 #include "transactions/transaction_list_hooks.h"
 
 #include <QAction>
+#include <QFile>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -347,6 +352,107 @@ TEST_F(ListsTest, InquiryArchiveDoubleClickPrintsAndDeleteTakesEverySelectedInqu
     list->actDelete()->trigger();
     EXPECT_EQ(count("Inquiry"), 0);
     EXPECT_EQ(list->model().rowCount(), 0);
+}
+
+// Both lists print through their menus with the real document printer: on a
+// machine without a printer each document is saved as a PDF file in the
+// company's Printer folder and the clerk is told where.
+TEST_F(ListsTest, BothListsPrintDocumentsFromTheirMenusAndSayWhyAnItemCannotPrint)
+{
+    qputenv("CUPS_SERVER", QByteArray("/nonexistent/raz-test-cups.sock")); // no printer, as in CI
+    TDocumentPrinter documents;
+    TTransactionListHooks::instance().printDocument = [&](const QString& table, int code, const QString& control) {
+        documents.PrintDocument(table, code, control);
+    };
+    TTransactionListHooks::instance().printDocuments = [&](const QString& table, int code, const QStringList& keys) {
+        documents.PrintDocuments(table, code, keys);
+    };
+    addRegt(QStringLiteral("PR1"), QStringLiteral("T"), QStringLiteral("HOLLOWAY"), {{QStringLiteral("PlateTagCode"), QStringLiteral("N")}});
+    addRegt(QStringLiteral("PR2"), QStringLiteral("T"), QStringLiteral("ABERNATHY"), {{QStringLiteral("PlateTagCode"), QStringLiteral("MC")}});
+    addRegt(QStringLiteral("PR3"), QStringLiteral("I"), QStringLiteral("CASTELLANO"), {{QStringLiteral("PlateTagCode"), QStringLiteral("N")}});
+    const QString folder = company().CompanyPath() + QStringLiteral("Printer/");
+    const QString day = Clock::today().toString(QStringLiteral("yyyyMMdd"));
+
+    TfrmReguList* list = regList();
+    const auto current = [list](const QString& control) {
+        for (int r = 0; r < list->model().rowCount(); ++r)
+            if (list->model().displayText(r, QStringLiteral("Control")) == control)
+                list->grid()->setCurrentIndex(list->model().index(r, 0));
+        select(list, {control});
+    };
+    // Ctrl+P drops the document menu down; the keyboard picks the first document.
+    current(QStringLiteral("PR1"));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    list->grid()->setFocus();
+    QTest::keyClick(list->grid(), Qt::Key_P, Qt::ControlModifier);
+    QMenu* menu = list->printMenu();
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(list->printItem(25)->toolTip(),
+              QStringLiteral("Prints for completed registrations with a speed title (axle flag Y): select one first"));
+    EXPECT_FALSE(list->printItem(25)->isEnabled());
+    QTest::keyClick(menu, Qt::Key_Down);
+    ASSERT_EQ(menu->activeAction(), list->printItem(35));
+    QTest::keyClick(menu, Qt::Key_Return);
+    const QString title = folder + day + QStringLiteral("TitleApplicationPR1.pdf");
+    ASSERT_TRUE(QFile::exists(title)) << prompt.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(pdfText(title).contains(QStringLiteral("HOLLOWAY")));
+    EXPECT_TRUE(prompt.saw(QStringLiteral("No printer is set up: the document was saved to PDF as\n") + QDir::toNativeSeparators(title)));
+
+    // A motorcycle plate prints nothing, and an incomplete registration only
+    // the documents that print before completion; the items say so.
+    current(QStringLiteral("PR2"));
+    list->updatePrintItems();
+    EXPECT_FALSE(list->printItem(35)->isEnabled());
+    EXPECT_EQ(list->printItem(35)->toolTip(), QStringLiteral("Motorcycle plates (MC, MU) print no documents"));
+    current(QStringLiteral("PR3"));
+    list->updatePrintItems();
+    EXPECT_FALSE(list->printItem(27)->isEnabled());
+    EXPECT_EQ(list->printItem(27)->toolTip(), QStringLiteral("Prints for completed registrations: select one first"));
+    ASSERT_TRUE(list->printItem(32)->isEnabled());
+    list->printItem(32)->trigger();
+    EXPECT_TRUE(QFile::exists(folder + day + QStringLiteral("PullTicketPR3.pdf")));
+
+    // The inquiry list's Print: the completed inquiry's printout.
+    addInquiry(QStringLiteral("PQ1"), QStringLiteral("T"));
+    addInquiry(QStringLiteral("PQ2"), QStringLiteral("T"), QStringLiteral("V"));
+    TfrmInquList* inquiries = inqList();
+    select(inquiries, {QStringLiteral("PQ2")});
+    EXPECT_FALSE(inquiries->actPrint()->isEnabled());
+    EXPECT_EQ(inquiries->actPrint()->toolTip(),
+              QStringLiteral("Transfer inquiries have no inquiry printout: leave them out of the selection"));
+    select(inquiries, {QStringLiteral("PQ1")});
+    ASSERT_TRUE(inquiries->actPrint()->isEnabled());
+    inquiries->grid()->setFocus();
+    QTest::keyClick(inquiries->grid(), Qt::Key_P, Qt::ControlModifier);
+    const QString printout = folder + day + QStringLiteral("InquiryPQ1.pdf");
+    ASSERT_TRUE(QFile::exists(printout)) << prompt.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(pdfText(printout).contains(QStringLiteral("PQ1")));
+}
+
+// With "Display" chosen (DisplayReport), a sending run's inquiry printout
+// opens in the print preview instead of going to the printer.
+TEST_F(ListsTest, DisplayReportShowsTheInquiryPrintoutInThePreview)
+{
+    qputenv("CUPS_SERVER", QByteArray("/nonexistent/raz-test-cups.sock"));
+    TReportPreview::installOutputs(window.get());
+    addInquiry(QStringLiteral("PV1"), QStringLiteral("T"));
+    app().setDisplayReport(true);
+    TDocumentPrinter documents;
+    QString shown;
+    bool seen = false;
+    onNextDialog([&](QDialog* preview) {
+        shown = preview->windowTitle();
+        preview->reject();
+    }, &seen);
+    documents.printInquiry(QStringLiteral("PV1"), false);
+    app().setDisplayReport(false);
+    ReportOutputs::setPreview({});
+    ReportOutputs::setPrinter({});
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(shown, QStringLiteral("Inquiry"));
+    EXPECT_TRUE(documents.takeWrittenFiles().isEmpty()); // nothing went to a printer or a file
+    EXPECT_TRUE(prompt.said().isEmpty()) << prompt.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -12,6 +12,11 @@ key Tab; type_text 715JGC
 key Tab alt+Down Down Return
 expect_text 'Ready to Send' "$X11_MAIN_TITLE"
 key ctrl+t
+# The accepted inquiry's printout: no printer here, so it is saved to PDF and
+# the clerk is told where.
+wait_active '^raz$'
+expect_text 'saved to PDF' '^raz$'
+key Return
 wait_window 'Transmission Results'
 expect_text 'DAVIS MICHAEL' 'Transmission Results'
 expect_text 'Title: 1500332211' 'Transmission Results'
