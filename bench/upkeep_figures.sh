@@ -75,7 +75,8 @@ cli company add --data-root "$big" --name "Bench Motors" --cmf BENCH1 --dealer D
 echo "making the ${SIZE_MB} MB root..."
 python3 "$here/tools/make_upkeep_root.py" "$big" --size-mb "$SIZE_MB"
 sqlite3 "$big/DATA/Company 1/raz.sqlite" 'PRAGMA wal_checkpoint(TRUNCATE);' >/dev/null
-note "root: $(du -sm "$big/DATA" | cut -f1) MB in DATA, $(sqlite3 "$big/DATA/Company 1/raz.sqlite" 'SELECT count(*) FROM Regt') Regt rows"
+regt_rows=$(sqlite3 "$big/DATA/Company 1/raz.sqlite" 'SELECT count(*) FROM Regt')
+note "root: $(du -sm "$big/DATA" | cut -f1) MB in DATA, $regt_rows Regt rows"
 
 # The hand-made archive: each database of the backup's manifest snapshotted by
 # sqlite3's .backup, each other file as it is, all zipped at level 6.
@@ -122,10 +123,12 @@ timed restore bash -c 'echo "$1" | "$2" restore --data-root "$3" --cmf BENCH1 --
     _ "$code" "$BIN/raz-cli" "$big" "$T/b.zip" "$T/restore.out"
 end=$EPOCHREALTIME
 grep -q ' Restored ' "$T/restore.out" || { echo "restore failed:" >&2; cat "$T/restore.out" >&2; exit 1; }
+rows=$(sqlite3 "$big/DATA/Company 1/raz.sqlite" 'SELECT count(*) FROM Regt')
+[ "$rows" = "$regt_rows" ] || { echo "after the restore Regt holds $rows rows, not $regt_rows" >&2; exit 1; }
 note "restore: $(wall restore) s (target: under 30 s); it includes the pre-restore snapshot of $(du -m "$big"/DATA/Company\ 1/Backup/*prerestore.zip | cut -f1) MB"
 phases "$T/restore.out" "$end"
 # How the pre-restore snapshot is written ("Defl:X": deflate at the best level; "Stored": as it is).
-note "pre-restore snapshot: $(unzip -v "$big"/DATA/Company\ 1/Backup/*prerestore.zip | awk '$NF ~ /raz.sqlite$/ { printf "%s %s %s; ", $NF, $2, $4 }')"
+note "pre-restore snapshot, method of its databases: $(unzip -v "$big"/DATA/Company\ 1/Backup/*prerestore.zip | awk '/raz\.sqlite$/ { print $2 }' | sort | uniq -c | xargs)"
 rm -rf "$big" "$T/b.zip" "$T/code-host"
 
 # --- 2. Check and repair of a 100,000-row company ---
@@ -135,10 +138,12 @@ cli company add --data-root "$rep" --name "Bench Motors" --cmf BENCH1 --dealer D
 python3 "$here/tools/make_upkeep_root.py" "$rep" --rows "$REPAIR_ROWS"
 timed repair-sound "$BIN/raz-cli" repair --data-root "$rep" --cmf BENCH1 >"$T/repair.out"
 grep -q 'Rebuild Successful' "$T/repair.out" || { echo "repair failed:" >&2; cat "$T/repair.out" >&2; exit 1; }
-# The same with something to mend: an index gone (made again) and a changed index.
+# The same with something to mend: an index gone, to be made again.
 sqlite3 "$rep/DATA/Company 1/raz.sqlite" 'DROP INDEX "Regt_ControlKey";'
 timed repair-index "$BIN/raz-cli" repair --data-root "$rep" --cmf BENCH1 >"$T/repair.out"
 grep -q 'Rebuild Successful' "$T/repair.out" || { echo "repair failed:" >&2; cat "$T/repair.out" >&2; exit 1; }
+[ "$(sqlite3 "$rep/DATA/Company 1/raz.sqlite" "SELECT count(*) FROM sqlite_master WHERE name = 'Regt_ControlKey'")" = 1 ] \
+    || { echo "the repair did not make Regt_ControlKey again" >&2; exit 1; }
 note "repair of $REPAIR_ROWS rows: sound $(wall repair-sound) s, an index made again $(wall repair-index) s (target: under 5 s)"
 rm -rf "$rep"
 
