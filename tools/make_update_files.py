@@ -2,7 +2,14 @@
 """Writes the data files the test host serves to the data-file updater:
 data/testhost/files/{RAZ,ZUR}/{prod,test}/... with the description
 "IN_MOXFiles.ini" and fixed-width files for PlateTypes, Fees and ZURCustomers
-(about 200 fictional dealers). Deterministic: run again, get the same files."""
+(about 200 fictional dealers). Deterministic: run again, get the same files.
+
+    tools/make_update_files.py                         # the shipped files
+    tools/make_update_files.py --out DIR --big-rows 50000
+        # the same tree in DIR, its ZURCustomers file with 50,000 dealers
+        # (every 51st marked deleted, as in the shipped file): the install figure
+        # of docs/PERFORMANCE.md (bench/upkeep_figures.sh)"""
+import argparse
 import os
 import random
 
@@ -150,7 +157,23 @@ def write(path, text):
         f.write(text)
 
 
+def dealer_line(n, name, city):
+    deleted = "Y" if n % 51 == 0 else " "
+    return f"{'D' + str(10000 + n * 7):<10}{'Z' + str(n).zfill(5):<8}{name:<45}{city:<20}IN{deleted}\n"
+
+
+def big_dealers(rows, rng):
+    # Names repeat across cities; the dealer ID (the key) stays unique.
+    return [dealer_line(n, f"{rng.choice(FIRST)} {rng.choice(SECOND)} {n}", rng.choice(CITIES))
+            for n in range(1, rows + 1)]
+
+
 def main():
+    p = argparse.ArgumentParser(description="Writes the data files the test host serves.")
+    p.add_argument("--out", default=ROOT, help="folder to write the tree into (default: data/testhost/files)")
+    p.add_argument("--big-rows", type=int, default=0,
+                   help="write a ZURCustomers file of this many dealers instead of the shipped 204")
+    args = p.parse_args()
     rng = random.Random(22)
     plates = "".join(f"{u:<6}{d:<40}{c:<5}\n" for u, d, c in PLATES)
     fees = "".join(f"{d:<40}{a:>10}\n" for d, a in FEES)
@@ -162,13 +185,13 @@ def main():
         if (name, city) in seen:
             continue
         seen.add((name, city))
-        n = len(dealers) + 1
-        deleted = "Y" if n % 51 == 0 else " "
-        dealers.append(f"{'D' + str(10000 + n * 7):<10}{'Z' + str(n).zfill(5):<8}{name:<45}{city:<20}IN{deleted}\n")
+        dealers.append(dealer_line(len(dealers) + 1, name, city))
+    if args.big_rows:
+        dealers = big_dealers(args.big_rows, rng)
     zur = "".join(dealers)
     for programme in ("RAZ", "ZUR"):
         for region in ("prod", "test"):
-            base = os.path.join(ROOT, programme, region)
+            base = os.path.join(args.out, programme, region)
             write(os.path.join(base, "Tables", "IN_ZURCustomers.tbl"), zur)
             if programme == "RAZ":
                 write(os.path.join(base, "IN_MOXFiles.ini"), DESCRIPTION)

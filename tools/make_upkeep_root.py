@@ -2,8 +2,11 @@
 """Fills a data root made by `raz-cli init` and `raz-cli company add` with
 registrations for the upkeep figures (docs/PERFORMANCE.md):
 
-    tools/make_upkeep_root.py ROOT --companies 1 --rows 100000
-    tools/make_upkeep_root.py ROOT --size-mb 1024        # about 1 GB over the companies
+    tools/make_upkeep_root.py ROOT --rows 100000        # into every company of ROOT
+    tools/make_upkeep_root.py ROOT --size-mb 1024       # about 1 GB over the companies
+
+The companies are those `raz-cli company add` made (bench/upkeep_figures.sh
+adds 20 for the overnight figure).
 
 Rows go into each company's Regt table (and half as many into RegtPg) with
 realistic text in the columns the entry windows fill. Deterministic."""
