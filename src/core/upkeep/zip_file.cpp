@@ -50,7 +50,12 @@ void ZipWriter::addFile(const QString& entry, const QString& file, int level)
         zip_source_free(source);
         throw RazError(QStringLiteral("%1: %2").arg(entry, QString::fromUtf8(zip_strerror(m_zip))));
     }
-    zip_set_file_compression(m_zip, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(level));
+    // Level 0 stores the file as it is: libzip reads a deflate level of 0 as
+    // its default (the slowest, level 9).
+    if (level <= 0)
+        zip_set_file_compression(m_zip, zip_uint64_t(index), ZIP_CM_STORE, 0);
+    else
+        zip_set_file_compression(m_zip, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(level));
 }
 
 void ZipWriter::addData(const QString& entry, const QByteArray& data)

@@ -20,7 +20,7 @@ public:
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;
 
-    // Deflate at the given level (zip's default is 6).
+    // Deflate at the given level (zip's default is 6); level 0 stores the file as it is.
     void addFile(const QString& entry, const QString& file, int level = 6);
     void addData(const QString& entry, const QByteArray& data);
     // progress(0.0..1.0) while the archive is written.

@@ -243,3 +243,36 @@ TEST_F(BackupRestoreTest, ADamagedDatabaseInTheArchiveIsRefused)
 
 } // namespace
 } // namespace raz::test
+
+namespace raz::test {
+namespace {
+
+// Level 0 stores a file as it is (the snapshot a restore takes first is
+// written so, for speed); any other level deflates. libzip would read a
+// deflate level of 0 as its slowest.
+TEST_F(BackupRestoreTest, LevelZeroStoresTheFileAsItIs)
+{
+    const QString file = archive(QStringLiteral("plain.txt"));
+    writeFile(file, QByteArray(200000, 'a'));
+    const QString path = archive(QStringLiteral("levels.zip"));
+    {
+        ZipWriter w(path);
+        w.addFile(QStringLiteral("stored.txt"), file, 0);
+        w.addFile(QStringLiteral("deflated.txt"), file, 6);
+        w.commit();
+    }
+    int error = 0;
+    zip_t* z = zip_open(path.toUtf8().constData(), ZIP_RDONLY, &error);
+    ASSERT_NE(z, nullptr) << error;
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat(z, "stored.txt", 0, &st), 0);
+    EXPECT_EQ(st.comp_method, ZIP_CM_STORE);
+    EXPECT_EQ(st.comp_size, 200000u);
+    ASSERT_EQ(zip_stat(z, "deflated.txt", 0, &st), 0);
+    EXPECT_EQ(st.comp_method, ZIP_CM_DEFLATE);
+    EXPECT_LT(st.comp_size, 10000u);
+    zip_close(z);
+}
+
+} // namespace
+} // namespace raz::test
