@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -103,10 +104,31 @@ TCDVTabSheet* page(TCDVPageControl* pages, const char* name, const QString& capt
     return p;
 }
 
+// The page's body inside a scroll area: a window smaller than the page keeps
+// every field reachable (scrolled to as the focus moves) instead of
+// squeezing the fields over one another.
+QWidget* scrolledBody(TCDVTabSheet* p)
+{
+    auto* scroll = new QScrollArea(p);
+    scroll->setObjectName(p->objectName() + QStringLiteral("Scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* body = new QWidget;
+    body->setObjectName(p->objectName() + QStringLiteral("Body"));
+    body->setAutoFillBackground(false);
+    scroll->setWidget(body);
+    auto* outer = new QVBoxLayout(p);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    return body;
+}
+
 // Lays widgets out side by side.
 void columns(TCDVTabSheet* p, std::initializer_list<QWidget*> widgets)
 {
-    auto* lay = new QHBoxLayout(p);
+    auto* lay = new QHBoxLayout(scrolledBody(p));
     lay->setContentsMargins(4, 4, 4, 4);
     lay->setSpacing(6);
     for (QWidget* w : widgets)
@@ -237,7 +259,7 @@ void TfrmReguEntry::buildPages(TCDVPageControl* pages)
         r.value(QStringLiteral("chkLease2NameType"))->setEnabled(false);
     }
     {
-        auto* lay = new QVBoxLayout(own);
+        auto* lay = new QVBoxLayout(scrolledBody(own));
         lay->setContentsMargins(4, 4, 4, 4);
         lay->addWidget(header);
         auto* row = new QHBoxLayout;

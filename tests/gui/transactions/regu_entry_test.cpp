@@ -8,6 +8,7 @@
 #include "gui/imaging/frame_doc_imaging.h"
 #include "gui/transactions/frm_regu_entry.h"
 
+#include <QScrollArea>
 #include <QAction>
 #include <QCheckBox>
 #include <QListWidget>
@@ -349,4 +350,26 @@ TEST_F(ReguEntryTest, AnUnconvertibleValueIsSaidOnceAndEscapeTakesItBack)
         EXPECT_TRUE(prompt.texts().isEmpty()) << c.box << ": " << prompt.texts().join('\n').toStdString();
         EXPECT_EQ(field(c.column), before) << c.box;
     }
+}
+
+// Every page of fields sits in a scroll area, so the window fits a 1366x768
+// screen beside the navigation pane and a small window scrolls rather than
+// drawing its fields over one another; Tab never stops on the scroll area.
+TEST_F(ReguEntryTest, EachPageScrollsAndTheWindowFitsASmallScreen)
+{
+    open(QStringLiteral("S1"), QStringLiteral("N"));
+    int scrolled = 0;
+    for (int i = 0; i < window->pages()->count(); ++i) {
+        QWidget* page = window->pages()->widget(i);
+        if (page->objectName() == QLatin1String("tsDocuments"))
+            continue;
+        auto* scroll = page->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr) << page->objectName().toStdString();
+        EXPECT_EQ(scroll->focusPolicy(), Qt::NoFocus) << page->objectName().toStdString();
+        ++scrolled;
+    }
+    EXPECT_GE(scrolled, 7);
+    const QSize least = window->minimumSizeHint();
+    EXPECT_LE(least.width(), 1366 - 200) << least.width();
+    EXPECT_LE(least.height(), 768 - 120) << least.height();
 }
