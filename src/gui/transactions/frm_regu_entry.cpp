@@ -734,6 +734,13 @@ void TfrmReguEntry::wireHandlers()
             connect(b, &QPushButton::clicked, this, [this, kind = kind] { formactions::guarded([this, kind] { RunCustomerSearch(kind); }); });
     if (auto* b = control<QPushButton>(QStringLiteral("btnFeesPreview")))
         connect(b, &QPushButton::clicked, this, [this] { formactions::guarded([this] { FeesPreview(); }); });
+    // The Renewal page's owner buttons do what the Owner page's do.
+    for (const char* name : {"UseBMVData", "AddMailingData", "AddCompany", "Own1UIDSearch"}) {
+        auto* renewal = control<QPushButton>(QStringLiteral("btnRen") + QLatin1String(name));
+        auto* owner = control<QPushButton>(QStringLiteral("btn") + QLatin1String(name));
+        if (renewal && owner)
+            connect(renewal, &QPushButton::clicked, owner, &QPushButton::click);
+    }
     connect(m_pages, &QTabWidget::currentChanged, this, [this] { showATCInfo(); });
 }
 
@@ -1135,6 +1142,7 @@ void TfrmReguEntry::updateSearchButtons()
         return (t == QLatin1String("C") || t == QLatin1String("D")) && filled({id, zip}) && value(QString::fromLatin1(uid)).isEmpty();
     };
     enable("btnOwn1UIDSearch", uidSearch("Own1Type", "Own1Character", "OwnZIP", "Own1ID"));
+    enable("btnRenOwn1UIDSearch", uidSearch("Own1Type", "Own1Character", "OwnZIP", "Own1ID"));
     enable("btnOwn2UIDSearch", uidSearch("Own2Type", "Own2Character", "Lien2MiddleName", "Own2ID"));
     enable("btnLessorUIDSearch", uidSearch("LeaseNameType", "Lease1Character", "LeaseZIP", "Lease2Character"));
     enable("btnLegalSearch", open && filled({"OwnAddress1", "OwnZIP", "OwnCity", "OwnState"}));

@@ -387,10 +387,22 @@ void TfrmReguEntry::buildPages(TCDVPageControl* pages)
                                    {"ID#", "Own1Character", K::Edit, "edtRenOwn1Character"},
                                    {"Last/Company Name", "Own1LastName", K::Pick, "edtRenOwn1LastName"},
                                    {"First Name", "Own1FirstName", K::Edit, "edtRenOwn1FirstName"},
+                                   {"Middle Initial", "Own1MiddleName", K::Edit, "edtRenOwn1MiddleName"},
+                                   {"DOB", "OwnA1Suffix", K::Edit, "edtRenOwnA1Suffix"},
+                                   {"Gender", "Own1Sex", K::Combo, "cbRenOwn1Sex"},
+                                   {"UID", "Own1ID", K::Edit, "edtRenOwn1ID"},
                                    {"Address", "OwnAddress1", K::Edit, "edtRenOwnAddress1"},
+                                   {"Address 2", "OwnDwellAddress1", K::Edit, "edtRenOwnDwellAddress1"},
                                    {"Zip", "OwnZIP", K::Edit, "edtRenOwnZIP"},
                                    {"City", "OwnCity", K::FreeCombo, "cbRenOwnCity"},
-                                   {"State", "OwnState", K::Combo, "cbRenOwnState"}});
+                                   {"State", "OwnState", K::Combo, "cbRenOwnState"},
+                                   {"County", "OwnCounty", K::Edit, "edtRenOwnCounty"},
+                                   {"Address State", "OwnChg1", K::ReadOnly, "edtRenOwnChg1"}});
+    // The Owner page's buttons, for renewals (whose Owner page is hidden).
+    addButtons(renOwner, {button(renOwner, "btnRenUseBMVData", QStringLiteral("Use BMV Data"), r),
+                          button(renOwner, "btnRenAddMailingData", QStringLiteral("Add Mailing Data"), r),
+                          button(renOwner, "btnRenAddCompany", QStringLiteral("Add a Company"), r),
+                          button(renOwner, "btnRenOwn1UIDSearch", QStringLiteral("UID Search"), r)});
     QGroupBox* renMail = L.group(ren, QStringLiteral("gbRenOneTimeMailing"), QStringLiteral(" One-time Mailing Address "),
                                  {{"Name", "UsrAddress1", K::Edit, "edtRenUsrAddress1"},
                                   {"Address", "UsrAddress2", K::Edit, "edtRenUsrAddress2"},

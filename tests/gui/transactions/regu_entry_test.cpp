@@ -9,6 +9,7 @@
 #include "gui/transactions/frm_regu_entry.h"
 
 #include <QScrollArea>
+#include <QSet>
 #include <QAction>
 #include <QCheckBox>
 #include <QListWidget>
@@ -94,6 +95,32 @@ TEST_F(ReguEntryTest, TheRenewalPageKeysThePlateInOnePlace)
     // The host's amounts are shown, never keyed.
     for (const char* name : {"edtRenEFTAmount", "edtRenLien1MiddleName"})
         EXPECT_TRUE(qobject_cast<QLineEdit*>(w(name))->isReadOnly()) << name;
+}
+
+// A renewal's owner is keyed on the Renewal page (its Owner page is hidden):
+// the page's owner group binds every column the Owner page's does, and its
+// buttons do what the Owner page's do.
+TEST_F(ReguEntryTest, TheRenewalOwnerGroupHasTheOwnerPagesFieldsAndButtons)
+{
+    open(QStringLiteral("R3"), QStringLiteral("S"), {{"OwnChg1", "Y"}});
+    auto columnsOf = [](QWidget* group) {
+        QSet<QString> out;
+        for (QWidget* child : group->findChildren<QWidget*>())
+            if (auto* data = dynamic_cast<TCDVDataControl*>(child))
+                out.insert(data->DataField());
+        return out;
+    };
+    ASSERT_NE(w("gbPrimaryOwner"), nullptr);
+    ASSERT_NE(w("gbRenOwner"), nullptr);
+    EXPECT_EQ(columnsOf(w("gbRenOwner")), columnsOf(w("gbPrimaryOwner")));
+    for (const char* name : {"btnRenUseBMVData", "btnRenAddMailingData", "btnRenAddCompany", "btnRenOwn1UIDSearch"})
+        EXPECT_NE(w(name), nullptr) << name;
+    // "Use BMV Data" from the Renewal page clears the address state as the Owner page's does.
+    window->pages()->setTabVisible(5, true);
+    window->pages()->setCurrentIndex(5);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(qobject_cast<QPushButton*>(w("btnRenUseBMVData")), Qt::LeftButton);
+    EXPECT_EQ(field("OwnChg1"), QString());
 }
 
 TEST_F(ReguEntryTest, VinsDatesAndLongListTextsAreShownWhole)
