@@ -84,6 +84,8 @@ bool TLoginLogic::ChangeUserCompany(bool isChangeRequest)
         }
         m_companies.load(result.companyId);
         a.setUserName(result.userId);
+        // The next start offers the same user ID (never the password).
+        a.StationConfig().write(LastUserKey, result.userId);
         m_password = result.password;
 
         const QString type = m_companies.activeType();
@@ -141,7 +143,7 @@ TLoginLogic::Result TLoginLogic::Login()
             selected = i;
     }
     request.selectedCompany = selected;
-    request.userId = a.UserName();
+    request.userId = a.UserName().isEmpty() ? a.StationConfig().readText(LastUserKey) : a.UserName();
     request.showSetupLink = false;
     request.setupCommunication = [this] { setupCommunication(); };
     request.resetPassword = [this](const QString& path, const QString& company, const QString& user) {

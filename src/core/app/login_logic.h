@@ -17,6 +17,9 @@ class THostLink;
 // links and the password update.
 class TLoginLogic {
 public:
+    // Station setting (section APPLICATION): the user ID of the last sign-on,
+    // offered by the login dialog of the next start.
+    static inline const QString LastUserKey = QStringLiteral("LastUserID");
     // The company table as the sign-on sees it.
     class Companies {
     public:

@@ -90,6 +90,7 @@ TEST_F(LoginLogicTest, ASignOnLoadsTheCompanyAndKeepsTheHostsAnswer)
     EXPECT_EQ(app().UserName(), user);
     EXPECT_EQ(closed, 1); // another company: a change
     EXPECT_EQ(logic->cmf(), QStringLiteral("DEMO01"));
+    EXPECT_EQ(app().StationConfig().readText(TLoginLogic::LastUserKey), user) << "remembered for the next start";
     EXPECT_EQ(logic->liveChatName(), QStringLiteral("Mary+Ann+O+Neil"));
     EXPECT_EQ(logic->comboQueryFile(), QStringLiteral("CDVQuerySalvage.txt")); // type "S" is salvage here
     EXPECT_EQ(completed.size(), 1);
@@ -103,6 +104,17 @@ TEST_F(LoginLogicTest, ASignOnLoadsTheCompanyAndKeepsTheHostsAnswer)
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(link->HlinkGetToken(QStringLiteral("DEMO01"), QString(), user).isEmpty());
     EXPECT_EQ(companies.loads, (QList<int>{1, 1}));
+}
+
+TEST_F(LoginLogicTest, TheNextStartOffersTheLastUserID)
+{
+    app().setWelcomeVersion(app().ProductIdent());
+    app().StationConfig().write(TLoginLogic::LastUserKey, QStringLiteral("CLERK7"));
+    app().setUserName(QString()); // a fresh start: nobody signed on yet
+    view.answers = {}; // cancelled
+    EXPECT_FALSE(logic->ChangeUserCompany(false));
+    ASSERT_EQ(view.shown.size(), 1);
+    EXPECT_EQ(view.shown.at(0).userId, QStringLiteral("CLERK7"));
 }
 
 TEST_F(LoginLogicTest, AnotherUserEndsThePreviousTokenAndKeepsHisOwn)
