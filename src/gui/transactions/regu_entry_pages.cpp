@@ -206,7 +206,7 @@ void TfrmReguEntry::buildPages(TCDVPageControl* pages)
                                {"Zip", "OwnZIP", K::Edit},
                                {"City", "OwnCity", K::FreeCombo},
                                {"State", "OwnState", K::Combo},
-                               {"County", "OwnCounty", K::Edit},
+                               {"County", "OwnCounty", K::Combo},
                                {"Address State", "OwnChg1", K::ReadOnly}});
     addButtons(own1, {button(own1, "btnUseBMVData", QStringLiteral("Use BMV Data"), r),
                       button(own1, "btnAddMailingData", QStringLiteral("Add Mailing Data"), r),
@@ -396,7 +396,7 @@ void TfrmReguEntry::buildPages(TCDVPageControl* pages)
                                    {"Zip", "OwnZIP", K::Edit, "edtRenOwnZIP"},
                                    {"City", "OwnCity", K::FreeCombo, "cbRenOwnCity"},
                                    {"State", "OwnState", K::Combo, "cbRenOwnState"},
-                                   {"County", "OwnCounty", K::Edit, "edtRenOwnCounty"},
+                                   {"County", "OwnCounty", K::Combo, "cbRenOwnCounty"},
                                    {"Address State", "OwnChg1", K::ReadOnly, "edtRenOwnChg1"}});
     // The Owner page's buttons, for renewals (whose Owner page is hidden).
     addButtons(renOwner, {button(renOwner, "btnRenUseBMVData", QStringLiteral("Use BMV Data"), r),

@@ -400,3 +400,15 @@ TEST_F(ReguEntryTest, EachPageScrollsAndTheWindowFitsASmallScreen)
     EXPECT_LE(least.width(), 1366 - 200) << least.width();
     EXPECT_LE(least.height(), 768 - 120) << least.height();
 }
+
+// The owner's county is shown by its name, on the Owner and Renewal pages.
+TEST_F(ReguEntryTest, TheOwnersCountyShowsItsName)
+{
+    open(QStringLiteral("C4"), QStringLiteral("N"), {{"OwnCounty", "49"}});
+    for (const char* name : {"cbOwnCounty", "cbRenOwnCounty"}) {
+        auto* box = qobject_cast<TCDVDBComboBox*>(w(name));
+        ASSERT_NE(box, nullptr) << name;
+        ASSERT_GE(box->currentIndex(), 0) << name;
+        EXPECT_EQ(box->descriptionAt(box->currentIndex()), QStringLiteral("MARION")) << name;
+    }
+}
