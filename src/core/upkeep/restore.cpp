@@ -164,9 +164,25 @@ void replaceTable(TDatabase& db, const QString& live, const QString& source, con
         if (sourceColumns.contains(c.name.toLower()))
             columns << quoted(c.name);
     const QString list = columns.join(QStringLiteral(", "));
+    // The table's own indexes are built once after the rows are in (faster
+    // than keeping them up to date row by row); all of it inside the
+    // caller's transaction.
+    QList<QPair<QString, QString>> indexes; // name, statement
+    {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'index' AND tbl_name = ? "
+                                             "AND sql IS NOT NULL")
+                                  .arg(live),
+                              {table});
+        while (q.next())
+            indexes.append({q.value(0).toString(), q.value(1).toString()});
+    }
+    for (const auto& index : std::as_const(indexes))
+        db.exec(QStringLiteral("DROP INDEX %1.%2").arg(live, quoted(index.first)));
     db.exec(QStringLiteral("DELETE FROM %1.%2").arg(live, quoted(table)));
     if (!columns.isEmpty())
         db.exec(QStringLiteral("INSERT INTO %1.%2(%3) SELECT %3 FROM %4.%2").arg(live, quoted(table), list, source));
+    for (const auto& index : std::as_const(indexes))
+        db.exec(inSchema(index.second, live));
 }
 
 } // namespace

@@ -124,8 +124,22 @@ TEST_F(BackupRestoreTest, RoundTripKeepsEveryCommittedRowWhileAnotherConnectionW
     writeFile(companyFolder(companyId) + QStringLiteral("Recover.txt"), "C0009\r\n");
     QFile::remove(companyFolder(companyId) + QStringLiteral("Printer/20261201.ndr"));
 
+    // The table's indexes as they are before the restore (it rebuilds them after the rows).
+    auto indexes = [&db, this] {
+        QStringList out;
+        QSqlQuery q = db.exec(QStringLiteral("SELECT name || ':' || sql FROM %1.sqlite_master WHERE type = 'index' AND "
+                                             "tbl_name = 'Regt' AND sql IS NOT NULL ORDER BY name")
+                                  .arg(schemaOf(companyId)));
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    };
+    const QStringList indexesBefore = indexes();
+    ASSERT_FALSE(indexesBefore.isEmpty());
+
     TRestore restore;
     ASSERT_TRUE(restore.RunRestore(archive(QStringLiteral("full.zip")))) << prompt.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(indexes(), indexesBefore);
     const qint64 restored = count(companyId);
     EXPECT_GE(restored, before);
     EXPECT_LE(restored, after);
