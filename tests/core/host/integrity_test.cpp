@@ -343,6 +343,45 @@ TEST_F(IntegrityTest, EachTitleKindThatIsReadyToSendIsAccepted)
     }
 }
 
+// The other half: for each title kind, leaving out any one field the host
+// needs keeps the record from "Ready to Send".
+TEST_F(IntegrityTest, EachTitleKindWithoutAFieldTheHostNeedsIsNotReady)
+{
+    Values ready = clerkValues();
+    for (const auto& [f, v] : Values{{"TradeYear", "1"}, {"EmisStationNum", "BLK"}, {"VehOdom", "12"},
+                                     {"OwnDwellZIP", "CENTER"}, {"LienNames", "0"}, {"InsCo", "STATE FARM"},
+                                     {"InsPolicy", "P12345"}, {"SafetyInspCode", "49"}, {"RepPlateType", "49"}})
+        ready = with(ready, f, v);
+    const Values used = with(with(with(ready, QStringLiteral("VehicleStatus"), QStringLiteral("U")),
+                                  QStringLiteral("LienA2MiddleName"), QStringLiteral("1200345678")),
+                             QStringLiteral("VehCylinders"), QStringLiteral("IN"));
+    struct Case {
+        const char* kind;
+        Values values;
+        QStringList needed; // beyond the common ones
+    };
+    // (Year, make, body and vehicle type come back from the VIN's decoding when left out.)
+    const QStringList common = {"VehVIN", "NotaryDate", "Own1LastName", "Own1Type", "Own1Character", "OwnAddress1", "OwnZIP"};
+    const QList<Case> cases = {
+        {"N", ready, {"Cost"}},
+        {"T", with(ready, QStringLiteral("Plate"), QStringLiteral("312KLM")), {"Plate"}},
+        {"TR", with(ready, QStringLiteral("PlateReserved"), QStringLiteral("312KLM")), {"PlateReserved"}},
+        {"W", used, {}},
+        {"WR", with(used, QStringLiteral("PlateReserved"), QStringLiteral("118RTY")), {"PlateReserved"}},
+    };
+    for (const Case& c : cases) {
+        for (const QString& left : common + c.needed) {
+            Values values;
+            for (const auto& v : c.values)
+                if (v.first != left)
+                    values.append(v);
+            const QString control = nextControl(QByteArray(c.kind).leftJustified(2, 'X').constData());
+            key(control, QString::fromLatin1(c.kind), values);
+            EXPECT_NE(value(control, "TransactionStatus"), QStringLiteral("R")) << c.kind << " without " << left.toStdString();
+        }
+    }
+}
+
 TEST_F(IntegrityTest, AFeeQuoteThatTheHostRefusesIsStillAnAnswer)
 {
     const QString control = nextControl("IQ");
