@@ -309,9 +309,9 @@ TEST_F(IntegrityTest, ALostReplyRecoveredEndsCompletedWithTheHostsNumbersAndFees
     prompt.clear();
 }
 
-// Each title kind keyed as a clerk keys it: what the client calls "Ready to
-// Send" is what the host accepts.
-TEST_F(IntegrityTest, EachTitleKindThatIsReadyToSendIsAccepted)
+// Each title kind and a renewal keyed as a clerk keys them: what the client
+// calls "Ready to Send" is what the host accepts.
+TEST_F(IntegrityTest, EachKindThatIsReadyToSendIsAccepted)
 {
     struct Case {
         const char* kind;
@@ -332,6 +332,11 @@ TEST_F(IntegrityTest, EachTitleKindThatIsReadyToSendIsAccepted)
         {"W", with(used, QStringLiteral("VehCylinders"), QStringLiteral("IN"))},
         {"WR", with(with(used, QStringLiteral("VehCylinders"), QStringLiteral("IN")), QStringLiteral("PlateReserved"),
                     QStringLiteral("118RTY"))},
+        // A standard renewal of a plate on file: owner, plate, county, township and insurance.
+        {"S", Values{{"Plate", "312KLM"}, {"PrevVehGrossWeight", "PAS"}, {"Own1Type", "I"}, {"Own1LastName", "SMITH"},
+                     {"Own1FirstName", "JOHN"}, {"Own1Character", "123456789"}, {"OwnAddress1", "123 MAIN ST"},
+                     {"OwnZIP", "46204"}, {"OwnCity", "INDIANAPOLIS"}, {"OwnState", "IN"}, {"SafetyInspCode", "49"},
+                     {"OwnDwellZIP", "CENTER"}, {"InsCo", "STATE FARM"}, {"InsPolicy", "P12345"}}},
     };
     for (const Case& c : cases) {
         const QString control = nextControl(QByteArray(c.kind).leftJustified(2, 'K').constData());
@@ -369,6 +374,11 @@ TEST_F(IntegrityTest, EachTitleKindWithoutAFieldTheHostNeedsIsNotReady)
         {"W", used, {}},
         {"WR", with(used, QStringLiteral("PlateReserved"), QStringLiteral("118RTY")), {"PlateReserved"}},
     };
+    // A renewal: the plate, its kind, the owner and the owner's address, the insurance.
+    const Values renewal{{"Plate", "312KLM"}, {"PrevVehGrossWeight", "PAS"}, {"Own1Type", "I"}, {"Own1LastName", "SMITH"},
+                         {"Own1FirstName", "JOHN"}, {"Own1Character", "123456789"}, {"OwnAddress1", "123 MAIN ST"},
+                         {"OwnZIP", "46204"}, {"OwnCity", "INDIANAPOLIS"}, {"OwnState", "IN"}, {"SafetyInspCode", "49"},
+                         {"OwnDwellZIP", "CENTER"}, {"InsCo", "STATE FARM"}, {"InsPolicy", "P12345"}};
     for (const Case& c : cases) {
         for (const QString& left : common + c.needed) {
             Values values;
@@ -379,6 +389,16 @@ TEST_F(IntegrityTest, EachTitleKindWithoutAFieldTheHostNeedsIsNotReady)
             key(control, QString::fromLatin1(c.kind), values);
             EXPECT_NE(value(control, "TransactionStatus"), QStringLiteral("R")) << c.kind << " without " << left.toStdString();
         }
+    }
+    for (const char* left : {"Plate", "PrevVehGrossWeight", "Own1Type", "Own1LastName", "Own1FirstName", "Own1Character",
+                             "OwnAddress1", "OwnZIP", "InsCo", "InsPolicy"}) {
+        Values values;
+        for (const auto& v : renewal)
+            if (v.first != QLatin1String(left))
+                values.append(v);
+        const QString control = nextControl("SX");
+        key(control, QStringLiteral("S"), values);
+        EXPECT_NE(value(control, "TransactionStatus"), QStringLiteral("R")) << "S without " << left;
     }
 }
 
