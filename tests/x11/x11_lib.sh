@@ -66,11 +66,15 @@ _not_window() { ! _has_window "$1"; }
 # When the window manager has gone, it is started again (noted) and the window is
 # activated once more, as a person would click it.
 wait_active() {
-    poll "${2:-$X11_WAIT}" _active_or_no_wm "$1" && _active_is "$1" && { assert_alive; return 0; }
+    local limit=${2:-$X11_WAIT} again=5
+    poll "$limit" _active_or_no_wm "$1" && again=$limit
     if wm_revive; then
         _activate "$1"
-        poll "${2:-$X11_WAIT}" _active_is "$1" && { assert_alive; return 0; }
+        again=$limit
     fi
+    # Polled again: the focus may pass through no window for a moment as a
+    # dialog closes, just after the first poll saw the right one.
+    poll "$again" _active_is "$1" && { assert_alive; return 0; }
     fail "the active window is '$(active_title)', not /$1/"
 }
 _active_or_no_wm() { _active_is "$1" || { [ -n "${WM_PID:-}" ] && ! kill -0 "$WM_PID" 2>/dev/null; }; }

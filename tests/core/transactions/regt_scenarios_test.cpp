@@ -31,7 +31,9 @@ const Values kNoLiens = {{"LienNames", "0"}};
 const Values kPreviousTitle = {{"LienA2MiddleName", "IN1234567"}, {"VehCylinders", "OH"}};
 const Values kLessor = {{"OwnCheck", "Y"},           {"InsAgent", "ACME LEASING"},  {"LeaseNameType", "C"},
                         {"Lease1Character", "351234567"}, {"LeaseAddress", "1 LEASE WAY"}, {"LeaseZIP", "46201"}};
+// A renewal's owner: the name, the ID and the address (the ZIP gives city and state).
 const Values kRenewal = {{"Own1Type", "I"},       {"Own1LastName", "SMITH"},       {"Own1Character", "1234567890"},
+                         {"Own1FirstName", "JOHN"}, {"OwnAddress1", "100 MAIN ST"}, {"OwnZIP", "46201"},
                          {"PrevVehGrossWeight", "PAS"}, {"SafetyInspCode", "49"},    {"OwnDwellZip", "CENTER"},
                          {"InsCo", "STATE FARM"}, {"InsPolicy", "P12345"}};
 const Values kCustomer = {{"Own1Type", "I"},          {"Own1LastName", "SMITH"},     {"Own1FirstName", "JANE"},
