@@ -1,6 +1,3 @@
-#include "app/company.h"
-#include "app/log_file.h"
-#include "app/zazavizavidivav.h"
 #include "cli/cli_transmission.h"
 #include "upkeep/mox_data_updater.h"
 
@@ -16,14 +13,9 @@ int runUpdateFiles(Invocation& inv)
 {
     const bool all = inv.flag(QStringLiteral("all"));
     raz::cli::TransmissionSession session(inv);
-    raz::TLogFile log(QStringLiteral("Overnight Log"), QStringLiteral("OvrNight.Log"));
-    log.setLogFileRoot(raz::app().LogsPath());
-    log.setAppVersion(raz::app().VersionText());
-    raz::TMoxDataUpdater updater(session.host().link(), log);
-    updater.setOverrideFileDateTimeComparison(all);
-    updater.setCompanyType(raz::company().TypeNumber());
-    const bool ok = updater.Execute();
-    for (const raz::TMoxFileInfo& info : updater.installed())
+    QList<raz::TMoxFileInfo> installed;
+    const bool ok = raz::updateDataFiles(session.host().link(), all, &installed);
+    for (const raz::TMoxFileInfo& info : installed)
         inv.out << info.fileType << '\t' << info.localPath << '\n';
     return ok ? 0 : 1;
 }

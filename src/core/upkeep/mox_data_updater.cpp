@@ -1,6 +1,7 @@
 #include "upkeep/mox_data_updater.h"
 
 #include "app/clock.h"
+#include "app/company.h"
 #include "app/log_file.h"
 #include "app/mox_ini_file.h"
 #include "app/raz_error.h"
@@ -451,6 +452,20 @@ bool TMoxDataUpdater::Execute()
             ok = false;
         }
     }
+    return ok;
+}
+
+bool updateDataFiles(THostLink& link, bool all, QList<TMoxFileInfo>* installed)
+{
+    TLogFile log(QStringLiteral("Overnight Log"), QStringLiteral("OvrNight.Log"));
+    log.setLogFileRoot(app().LogsPath());
+    log.setAppVersion(app().VersionText());
+    TMoxDataUpdater updater(link, log);
+    updater.setOverrideFileDateTimeComparison(all);
+    updater.setCompanyType(company().TypeNumber());
+    const bool ok = updater.Execute();
+    if (installed)
+        *installed = updater.installed();
     return ok;
 }
 

@@ -82,4 +82,10 @@ private:
     QList<TMoxFileInfo> m_installed;
 };
 
+// The update run outside the overnight run (the first sign-on, raz-cli), for
+// the active company, its lines in the overnight log ("OvrNight.Log") as the
+// overnight run's are. all: every file whatever its date. True when nothing
+// failed; installed (when given) gets the files installed.
+bool updateDataFiles(THostLink& link, bool all, QList<TMoxFileInfo>* installed = nullptr);
+
 } // namespace raz

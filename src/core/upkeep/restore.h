@@ -1,5 +1,7 @@
 #pragma once
 
+#include "upkeep/backup.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -19,11 +21,8 @@ class BackupProgress;
 // files follow.
 class TRestore {
 public:
-    struct Hooks {
-        std::function<bool()> closeOtherWindows;
-        std::function<void()> closeDatasets;
-        std::function<void()> reopenDatasets;
-    };
+    // The same as a backup's: other windows closed, datasets closed and reopened.
+    using Hooks = TBackup::Hooks;
 
     explicit TRestore(BackupProgress* progress = nullptr, Hooks hooks = {});
 

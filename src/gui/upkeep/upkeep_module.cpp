@@ -1,7 +1,6 @@
 #include "gui/upkeep/upkeep_module.h"
 
 #include "app/company.h"
-#include "app/log_file.h"
 #include "app/login_logic.h"
 #include "app/prompt.h"
 #include "app/support_code.h"
@@ -81,16 +80,21 @@ QString TUpkeepModule::backupFolder() const
     return folder;
 }
 
+TBackup::Hooks TUpkeepModule::archiveHooks()
+{
+    TBackup::Hooks hooks;
+    hooks.closeOtherWindows = [this] { return m_window.closeChildWindows(); };
+    hooks.closeDatasets = [this] { m_transactions.reset(); };
+    return hooks;
+}
+
 bool TUpkeepModule::backup()
 {
     const QString path = m_chooseFile(&m_window, true, BackupCaption, backupFolder());
     if (path.isEmpty())
         return false;
     TfrmBackupProgress progress(&m_window);
-    TBackup::Hooks hooks;
-    hooks.closeOtherWindows = [this] { return m_window.closeChildWindows(); };
-    hooks.closeDatasets = [this] { m_transactions.reset(); };
-    TBackup run(&progress, hooks);
+    TBackup run(&progress, archiveHooks());
     run.RunBackup(path);
     return true;
 }
@@ -103,9 +107,8 @@ bool TUpkeepModule::restore()
     if (path.isEmpty())
         return false;
     TfrmBackupProgress progress(&m_window);
-    TRestore::Hooks hooks;
-    hooks.closeOtherWindows = [this] { return m_window.closeChildWindows(); };
-    hooks.closeDatasets = [this] { m_transactions.reset(); };
+    TRestore::Hooks hooks = archiveHooks();
+    // The restored tables are read afresh by the maintenance datasets.
     hooks.reopenDatasets = [this] { m_ddv.companyChanged(); };
     TRestore run(&progress, hooks);
     run.RunRestore(path);
@@ -209,13 +212,7 @@ bool TUpkeepModule::runOvernight()
 bool TUpkeepModule::updateDataFiles(bool all)
 {
     BusyCursor busy;
-    TLogFile log(QStringLiteral("Overnight Log"), QStringLiteral("OvrNight.Log"));
-    log.setLogFileRoot(app().LogsPath());
-    log.setAppVersion(app().VersionText());
-    TMoxDataUpdater updater(m_link, log);
-    updater.setOverrideFileDateTimeComparison(all);
-    updater.setCompanyType(company().TypeNumber());
-    return updater.Execute();
+    return raz::updateDataFiles(m_link, all);
 }
 
 } // namespace raz

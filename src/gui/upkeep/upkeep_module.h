@@ -2,6 +2,7 @@
 
 #include "gui/upkeep/frm_recover.h"
 #include "gui/upkeep/frm_recovery_list.h"
+#include "upkeep/backup.h"
 
 #include <functional>
 
@@ -58,6 +59,8 @@ public:
 
 private:
     QString backupFolder() const;
+    // A backup's and a restore's: other windows closed, the transaction tables dropped.
+    TBackup::Hooks archiveHooks();
     bool openHost();
 
     TfrmParent& m_window;
