@@ -168,6 +168,18 @@ _signed_on() { _has_window 'Verification Method' || _main_ready; }
 _main_ready() { ! _has_window 'Login' && _active_is "$X11_MAIN_TITLE"; }
 wait_main() { wait_active "$X11_MAIN_TITLE"; }
 
+# completed_registration CONTROL: a new-issue registration keyed by raz-cli and
+# sent to the demo host (completed there) before the program signs on.
+completed_registration() {
+    "$build/bin/raz-cli" regt new --data-root "$X11_OUT/data" --control "$1" --type N OwnNames=1 Own1FirstName=JANE \
+        Own1LastName=DOE Own1Type=I Own1Character=123456789 OwnAddress1="100 N SENATE AVE" OwnCity=INDIANAPOLIS \
+        OwnState=IN OwnZIP=46204 OwnCounty=49 VehicleStatus=N Cost=25000 NotaryDate="$(date -d yesterday +%Y-%m-%d)" \
+        VehType=PA VehMake=NISSAN VehBody=4D VehYear=2018 VehVIN=1N4AL3AP3JC231456 PrevVehGrossWeight=PAS \
+        RepDecal=26000 >"$X11_OUT/regt.out" 2>&1 </dev/null
+    echo train1 | "$build/bin/raz-cli" send --data-root "$X11_OUT/data" --cmf DEMO01 --user CLERK1 --control "$1" \
+        >"$X11_OUT/send.out" 2>&1 || fail "raz-cli send: $(cat "$X11_OUT/send.out")"
+}
+
 # host_stop / host_start: take the demo host away and bring it back on the same port.
 host_stop() { kill "$HOST_PID" 2>/dev/null; wait "$HOST_PID" 2>/dev/null; HOST_PID=; }
 # host_setting NAME VALUE: changes a setting of the running demo host (a drill, see docs/host-protocol.md).

@@ -4,13 +4,7 @@
 # with "No scanning device connected". Scan again, choose the test scanner and
 # save the settings (Alt+S): the feeder's ten pages come in. Save with untyped
 # pages says why nothing is saved. The program stays.
-"$build/bin/raz-cli" regt new --data-root "$X11_OUT/data" --control D200 --type N OwnNames=1 Own1FirstName=JANE \
-    Own1LastName=DOE Own1Type=I Own1Character=123456789 OwnAddress1="100 N SENATE AVE" OwnCity=INDIANAPOLIS \
-    OwnState=IN OwnZIP=46204 OwnCounty=49 VehicleStatus=N Cost=25000 NotaryDate="$(date -d yesterday +%Y-%m-%d)" \
-    VehType=PA VehMake=NISSAN VehBody=4D VehYear=2018 VehVIN=1N4AL3AP3JC231456 PrevVehGrossWeight=PAS \
-    RepDecal=26000 >"$X11_OUT/regt.out" 2>&1 </dev/null
-echo train1 | "$build/bin/raz-cli" send --data-root "$X11_OUT/data" --cmf DEMO01 --user CLERK1 --control D200 \
-    >"$X11_OUT/send.out" 2>&1 || fail "raz-cli send: $(cat "$X11_OUT/send.out")"
+completed_registration D200
 printf '[SCANNER]\r\nNAME=gone:0\r\n' >"$X11_OUT/data/DOCIMAGESCAN.INI"
 login
 wait_window 'Title and Registration'
