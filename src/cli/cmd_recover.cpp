@@ -2,7 +2,6 @@
 #include "app/company.h"
 #include "app/prompt.h"
 #include "app/raz_error.h"
-#include "app/zazavizavidivav.h"
 #include "cli/cli_transmission.h"
 #include "upkeep/recovery.h"
 #include "host/recovery_list.h"
@@ -48,16 +47,13 @@ int runRecover(Invocation& inv)
         inv.err << "raz-cli: usage: recover " << kUsage << '\n';
         return 2;
     }
-    raz::ZAZAVizavidivav& a = raz::app();
     raz::TRecoveryList list(raz::company().CompanyPath());
     list.load();
     for (const QString& c : controls)
         list.add(c.toUpper()); // typed numbers, as the host keeps them
     raz::TdmHost& host = session.host();
-    if (host.Open(raz::TransmissionSettings::fromApplication().cmf, raz::TdmHost::TransactionMode, a.UserName()) != 0) {
-        raz::Prompt::current().error(QStringLiteral("Communication failed.  Please, try again later."));
+    if (!raz::TRecovery::OpenHost(host))
         return 1;
-    }
     if (wantList) {
         QStringList found;
         bool ok = false;

@@ -3,10 +3,12 @@
 #include "app/company.h"
 #include "app/prompt.h"
 #include "app/raz_error.h"
+#include "app/zazavizavidivav.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "host/data_set_record.h"
 #include "host/dm_host.h"
+#include "host/transmission_settings.h"
 #include "host/list_message.h"
 #include "host/name_value_list.h"
 #include "host/record_fields.h"
@@ -99,6 +101,14 @@ bool TRecovery::locate(TDataSet& ds, const QString& column, const QString& value
     else
         ds.refresh();
     return ds.locate(column, {value});
+}
+
+bool TRecovery::OpenHost(TdmHost& host)
+{
+    if (host.Open(TransmissionSettings::fromApplication().cmf, TdmHost::TransactionMode, app().UserName()) == 0)
+        return true;
+    Prompt::current().error(CommunicationFailed);
+    return false;
 }
 
 int TRecovery::RecoverTransaction(const QString& controlText, bool ask, QString* message)

@@ -39,6 +39,11 @@ public:
     // Reloads the list from its file and recovers every entry in order, setting its status.
     void RecoverAll(TRecoveryList& list, bool ask);
 
+    // Opens the host connection of a recovery (the company's CMF code, the
+    // signed-on user); false, after saying CommunicationFailed, when it cannot.
+    static bool OpenHost(TdmHost& host);
+    static inline const QString CommunicationFailed = QStringLiteral("Communication failed.  Please, try again later.");
+
     static QString replaceQuestion(const QString& control)
     {
         return QStringLiteral("Control %1 already exists.  Do you want to replace this record?").arg(control);

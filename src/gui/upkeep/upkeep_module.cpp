@@ -133,19 +133,10 @@ bool TUpkeepModule::rebuildAll()
     return true;
 }
 
-bool TUpkeepModule::openHost()
-{
-    if (m_transactions.host().Open(TransmissionSettings::fromApplication().cmf, TdmHost::TransactionMode, app().UserName())
-        == 0)
-        return true;
-    Prompt::current().error(CommunicationFailed);
-    return false;
-}
-
 TfrmRecover::Transmit TUpkeepModule::recoverTransmit()
 {
     return [this](TRecoveryList& list) {
-        if (!openHost())
+        if (!TRecovery::OpenHost(m_transactions.host()))
             return false;
         TdmProcess& process = m_transactions.process();
         TRecovery::Hooks hooks;
@@ -161,7 +152,7 @@ TfrmRecover::Transmit TUpkeepModule::recoverTransmit()
 TfrmRecoveryList::Request TUpkeepModule::recoveryRequest()
 {
     return [this](const QString& kind, const QDate& from, const QDate& to, QStringList& found) {
-        if (!openHost())
+        if (!TRecovery::OpenHost(m_transactions.host()))
             return false;
         m_transactions.run([&](TTransmission& t) { t.RecoveryList(kind, found, true, from, to); });
         m_transactions.host().Close();

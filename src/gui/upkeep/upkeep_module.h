@@ -55,13 +55,11 @@ public:
 
     static inline const QString BackupCaption = QStringLiteral("Specify Backup File");
     static inline const QString RestoreCaption = QStringLiteral("Select Archive file");
-    static inline const QString CommunicationFailed = QStringLiteral("Communication failed.  Please, try again later.");
 
 private:
     QString backupFolder() const;
     // A backup's and a restore's: other windows closed, the transaction tables dropped.
     TBackup::Hooks archiveHooks();
-    bool openHost();
 
     TfrmParent& m_window;
     TTransactionModule& m_transactions;
