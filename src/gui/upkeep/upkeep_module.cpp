@@ -185,11 +185,11 @@ bool TUpkeepModule::runOvernight()
         TOvernightRun run(&m_link, &view, standardOvernightHooks(&m_link));
         ok = run.Start();
     }
+    if (!view.isFinished())
+        return false; // another station runs it now: nothing changed here
     // The tables changed under the working datasets (archive and purge).
     m_transactions.reset();
     m_ddv.companyChanged();
-    if (!view.isFinished())
-        return false; // another station runs it now
     if (m_waitForClose && view.isVisible())
         view.exec();
     if (!ok) {
